@@ -1,0 +1,137 @@
+// Direct drawing into the text page behind vid_mem. Nothing here clips: callers keep
+// every cell inside the 80 x 25 page.
+#include "console/video.h"
+
+#include <cstring>
+
+#include "platform/cp866.h"
+#include "platform/platform.h"
+
+namespace {
+const char* const dbbrd = "      │─┌┐└┘║═╔╗╚╝"_cp;
+
+inline unsigned char* cell(int x, int y) { return vid_mem + x * 160 + y * 2; }
+
+inline void put(int x, int y, unsigned char ch, int at) {
+    unsigned char* c = cell(x, y);
+    c[0] = ch;
+    c[1] = static_cast<unsigned char>(at);
+}
+}  // namespace
+
+void write_char(int x, int y, int ch, int attrib) {
+    put(x, y, static_cast<unsigned char>(ch), attrib);
+}
+
+void write_string(int x, int y, const char* p, int attrib, int len) {
+    put(x, y, ' ', attrib);
+    int n = static_cast<int>(std::strlen(p));
+    if (n > len) {
+        for (int k = 0; k < len; ++k) put(x, y + 1 + k, static_cast<unsigned char>(p[k]), attrib);
+        return;
+    }
+    for (int k = 0; k < n; ++k) put(x, y + 1 + k, static_cast<unsigned char>(p[k]), attrib);
+    for (int k = n; k <= len; ++k) put(x, y + 1 + k, ' ', attrib);
+}
+
+void clw(int x, int y, int wcol, int wrow, int atr) {
+    scroll(x, y, x + wrow - 1, y + wcol - 1, 0, 0, atr);
+}
+
+void scroll(int x1, int y1, int x2, int y2, int lines, int direct, int atr) {
+    int rows = x2 - x1 + 1;
+    int cols = y2 - y1 + 1;
+    if (rows <= 0 || cols <= 0) return;
+    if (lines <= 0 || lines >= rows) lines = rows;   // 0 (or too many) blanks the whole rectangle
+    if (lines < rows) {
+        if (direct == 0) {
+            for (int r = x1; r <= x2 - lines; ++r)
+                std::memmove(cell(r, y1), cell(r + lines, y1), cols * 2);
+        } else {
+            for (int r = x2; r >= x1 + lines; --r)
+                std::memmove(cell(r, y1), cell(r - lines, y1), cols * 2);
+        }
+    }
+    int from = direct == 0 ? x2 - lines + 1 : x1;
+    for (int r = from; r < from + lines; ++r)
+        for (int c = y1; c <= y2; ++c) put(r, c, ' ', atr);
+}
+
+void goto_xy(int x, int y) { plat_cursor(x, y); }
+
+void drawbord(int stx, int sty, int endx, int endy, int typch, const char* head, int hon, int atr) {
+    if (typch > 2) typch = 2;
+    if (typch < 0) typch = 0;
+    const unsigned char* g = reinterpret_cast<const unsigned char*>(dbbrd) + typch * 6;
+    int n = static_cast<int>(std::strlen(head));
+    int hs = 0, he = -1;
+    if (n >= 2) {
+        hs = hon == 0 ? sty + (endy - sty - n) / 2 : sty + hon;
+        he = hs + n;   // heading covers columns hs .. hs+n-1
+    }
+    for (int r = stx + 1; r <= endx - 1; ++r) {
+        put(r, sty, g[0], atr);
+        put(r, endy, g[0], atr);
+    }
+    int k = 0;
+    for (int c = sty + 1; c <= endy - 1; ++c) {
+        if (n >= 2 && c >= hs && c < he && k < n)
+            put(stx, c, static_cast<unsigned char>(head[k++]), atr);
+        else
+            put(stx, c, g[1], atr);
+        put(endx, c, g[1], atr);
+    }
+    put(stx, sty, g[2], atr);
+    put(stx, endy, g[3], atr);
+    put(endx, sty, g[4], atr);
+    put(endx, endy, g[5], atr);
+}
+
+void draw_border(int startx, int starty, int endx, int endy, int atr) {
+    drawbord(startx, starty, endx, endy, 1, "", 0, atr);
+}
+
+void save_video(int startx, int starty, int endx, int endy, unsigned char* buf_ptr, int f) {
+    f = f ? 1 : 0;
+    for (int c = starty; c <= endy + 2 * f; ++c) {
+        for (int r = startx; r <= endx + f; ++r) {
+            unsigned char* p = cell(r, c);
+            *buf_ptr++ = p[0];
+            *buf_ptr++ = p[1];
+            if (r <= endx && c <= endy)
+                p[0] = ' ';
+            else if (r == endx + 1) {
+                if (c >= starty + 2) p[1] = 7;
+            } else if (r >= startx + 1) {
+                p[1] = 7;
+            }
+        }
+    }
+}
+
+void restore_video(int startx, int starty, int endx, int endy, const unsigned char* buf_ptr, int f) {
+    f = f ? 1 : 0;
+    for (int c = starty; c <= endy + 2 * f; ++c) {
+        for (int r = startx; r <= endx + f; ++r) {
+            unsigned char* p = cell(r, c);
+            p[0] = *buf_ptr++;
+            p[1] = *buf_ptr++;
+        }
+    }
+}
+
+void outstr(int x, int y, int j, const list* mem, int col) {
+    for (int k = 0; k < col; ++k) put(x + j, y + k, mem->dat[k].ch, mem->dat[k].at);
+}
+
+void outwin(int x, int y, int row, int col, const list* mem) {
+    for (int k = 0; k < row && mem; ++k, mem = mem->next) outstr(x, y, k, mem, col);
+}
+
+void status(const char* str) {
+    drawbord(21, 0, 23, 79, 2, "  Внимание :   "_cp, 10, 57);
+    write_string(22, 3, str, 49, 74);
+    drawbord(21, 0, 23, 79, 1, "  Комментарий  "_cp, 10, 49);
+}
+
+void bottom(const char* str) { write_string(24, 3, str, 112, 74); }

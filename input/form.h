@@ -1,0 +1,13 @@
+// The form chain in the data window: layout from the value string and read-back.
+#pragma once
+#include "console/types.h"
+
+extern list* darea0;
+extern list* darea1;
+extern int dmrow;
+extern int dblknum;
+
+void inpmem();
+void restvar();
+char* inpdata();
+void getvars(char** ls, int offset, int num, int* lens, const vars* cv, const list* mem);

@@ -1,0 +1,15 @@
+// The input-data library: index and data files, the source menu, loading and storing.
+#pragma once
+
+struct statmenu;
+
+extern char* buflib;
+extern char** datlib;
+extern int numlib;
+extern statmenu* dinpmnu;
+
+void readlib();
+void inpinit();
+int inpmenu();
+int inpload(int i);
+void svdata();

@@ -1,0 +1,34 @@
+// The menu and dialog toolkit: the boxed-menu record, pull-down menus, help windows,
+// scrolling list menus, the menu bar, and the message, text-entry and yes/no dialogs.
+#pragma once
+#include <cstdint>
+
+struct statmenu {
+    const char* keys;     // pull-down: hot letters; help window: heading; list menu: null
+    char* hkeys;          // pull-down: hot-key forms of keys, owned by the record
+    unsigned char* p;     // save buffer for the area under the box
+    int16_t count;        // items (help window: lines)
+    int16_t x, y;         // top-left frame corner
+    int16_t endx, endy;   // bottom-right frame corner
+    int16_t len;          // item width
+    int16_t escf;         // Esc leaves (non-zero) or goes to the first item
+    int16_t shf;          // 1: shadow
+};
+
+// Results of menus: the chosen index, -1 Esc, -2 Right, -3 Left.
+statmenu* menustatinit(const char* const* menu, const char* key, int count, int x, int y,
+                       int escfl, int shfl);
+int menustatact(const char* const* menu, const char* const* stat, const char* flags,
+                statmenu* buff);
+statmenu* helpwininit(const char* const* menu, const char* head, int count);
+void helpwinact(const char* const* menu, statmenu* buff, int nv, int bnv);
+statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf, int shf);
+int menudynact(const char* const* menu, statmenu* buff);
+
+void menulininit(int x, int y, const char* menu, const char* keys, int cnt);
+int menulinact(const char* flags, int pos1, int mode);
+void menulineclose();
+
+void message(int mode, const char* st);
+char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);
+int askbin(int mode, const char* quest, int pos1, int escf);

@@ -1,0 +1,144 @@
+// The page, the cursor, the console before the layout, and the choice between the
+// terminal and a key script; the terminal itself is terminal.cpp.
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal.h"
+
+static unsigned char page[page_bytes];
+unsigned char* vid_mem = page;
+
+namespace {
+bool scripted = false;
+std::vector<int> script;
+std::size_t spos = 0;
+int pending = -1;          // scan code left by plat_getbyte for the next read
+int bells = 0;
+int curx = 50, cury = 50;
+int conx = 0, cony = 0;    // console cursor before the layout
+
+struct page_init {
+    page_init() {
+        for (int i = 0; i < page_bytes; i += 2) {
+            page[i] = ' ';
+            page[i + 1] = 7;
+        }
+    }
+} init_page;
+
+int next_key() {
+    plat_present();
+    if (pending >= 0) {
+        int c = pending;
+        pending = -1;
+        return c == 13 ? 500 : c == 27 ? 501 : c;
+    }
+    if (scripted) {
+        if (spos >= script.size()) plat_exit(script_end);
+        return script[spos++];
+    }
+    return term_getkey();
+}
+}  // namespace
+
+void plat_cursor(int x, int y) {
+    curx = x;
+    cury = y;
+}
+
+void plat_present() {
+    if (!scripted && term_active()) term_present(page, curx, cury);
+}
+
+int plat_getkey() { return next_key(); }
+
+int plat_getbyte() {
+    int k = next_key();
+    if (k == 500) return 13;
+    if (k == 501) return 27;
+    if (k > 501 && k < 756) {
+        pending = k - 500;
+        return 0;
+    }
+    return k;
+}
+
+int plat_keywaiting() {
+    if (pending >= 0) return 1;
+    if (scripted) return spos < script.size();
+    return term_keywaiting();
+}
+
+int plat_signal() { return scripted ? 0 : term_signal(); }
+
+void plat_snd_on() {}
+
+void plat_snd_play(unsigned freq, int ms) {
+    if (scripted) {
+        if (freq == bell_freq) ++bells;
+        return;
+    }
+    plat_present();
+    if (freq == bell_freq) term_beep();
+    term_pause(ms);
+}
+
+void plat_snd_off() {}
+
+void plat_open() {
+    if (!scripted) term_open();
+}
+
+void plat_close() {
+    if (!scripted) term_close();
+}
+
+void plat_cputs(const char* s) {
+    for (; *s; ++s) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '\n') {
+            conx++;
+            cony = 0;
+        } else if (c == '\r') {
+            cony = 0;
+        } else {
+            int o = conx * 160 + cony * 2;
+            page[o] = c;
+            page[o + 1] = 7;
+            if (++cony == 80) {
+                cony = 0;
+                conx++;
+            }
+        }
+        if (conx == 25) {   // scroll the console up one row
+            std::memmove(page, page + 160, page_bytes - 160);
+            for (int i = page_bytes - 160; i < page_bytes; i += 2) {
+                page[i] = ' ';
+                page[i + 1] = 7;
+            }
+            conx = 24;
+        }
+    }
+    plat_cursor(conx, cony);
+    plat_present();
+}
+
+void plat_exit(int code) {
+    if (scripted) throw plat_exited{code};
+    term_close();
+    std::exit(code);
+}
+
+void plat_script(const std::vector<int>& keys) {
+    scripted = true;
+    script = keys;
+    spos = 0;
+    pending = -1;
+}
+
+bool plat_scripted() { return scripted; }
+int plat_bells() { return bells; }
+int plat_cursor_x() { return curx; }
+int plat_cursor_y() { return cury; }

@@ -1,0 +1,47 @@
+// The platform layer: the in-memory text page and its presentation on the terminal,
+// key input in the system's key codes, tones, the user's terminal kept and given back,
+// and process exit. Everything Linux-specific lives behind these calls.
+#pragma once
+#include <vector>
+
+// The text page: 25 rows x 80 cells, cell (x, y) at byte x*160 + y*2: character, attribute.
+extern unsigned char* vid_mem;
+constexpr int page_bytes = 4000;
+
+// Key code delivered when a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) arrived;
+// plat_signal() tells which.
+constexpr int key_signal = 1000;
+
+void plat_cursor(int x, int y);   // place the cursor; a cell outside the page hides it
+void plat_present();              // make the terminal show the page (and the cursor)
+
+int plat_getkey();                // wait for one keystroke: the system's key code
+int plat_getbyte();               // one keystroke read as a console byte: an extended key
+                                  // gives 0 and its scan code arrives at the next read
+int plat_keywaiting();            // 1 when a keystroke is waiting, without reading it
+int plat_signal();                // number of a pending termination signal, 0 if none
+
+// Tones: switch on, sound a frequency for a time, switch off. A terminal has no speaker:
+// a tone of the bell's pitch rings the terminal bell, other tones are silent pauses.
+constexpr unsigned bell_freq = 2000;
+void plat_snd_on();
+void plat_snd_play(unsigned freq, int ms);
+void plat_snd_off();
+
+void plat_open();                 // enter the display state; the user's terminal is kept
+void plat_close();                // give the user's terminal back (safe to call twice)
+void plat_cputs(const char* s);   // console output before the layout exists (CP866, '\n')
+[[noreturn]] void plat_exit(int code);   // restores the terminal first
+
+// Scripted mode, for tests that run the program in-process: keys come from the script,
+// nothing reaches a terminal, and the exit call throws plat_exited instead of ending the
+// process. When the script runs out, the next key wait exits with script_end.
+constexpr int script_end = 250;
+struct plat_exited {
+    int code;
+};
+void plat_script(const std::vector<int>& keys);
+bool plat_scripted();
+int plat_bells();                 // tones of the bell's pitch sounded so far (scripted mode)
+int plat_cursor_x();
+int plat_cursor_y();

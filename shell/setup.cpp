@@ -1,0 +1,103 @@
+// Start-up: the display state (the user's terminal kept and given back), the access
+// password, and the initialisation of every subsystem in its fixed order.
+#include "shell/setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/keys.h"
+#include "console/sound.h"
+#include "console/video.h"
+#include "input/library.h"
+#include "input/user.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "save/save.h"
+#include "shell/help.h"
+#include "shell/scr.h"
+#include "task/results.h"
+
+namespace {
+int x = 0, y = 0;              // last row and column of the saved user screen (0: none)
+unsigned char* scr = nullptr;  // the copy of the user's screen
+
+// The access password: the setting ZOK_PASSWORD (in the user's encoding), default mib.
+std::string access_password() {
+    const char* p = std::getenv("ZOK_PASSWORD");
+    return cp866::from_utf8(p ? p : "mib");
+}
+
+void check_password() {
+    plat_cputs("\n ZURNO / OKSALA <by Ilko>. Exclusive Unit... \n");
+    plat_cputs("Your ID password, please >");
+    char typed[9] = {};
+    int n = 0;
+    while (n < 8) {
+        int b = plat_getbyte();
+        if (b == key_signal) {
+            oldscreen("on");
+            plat_exit(128 + plat_signal());
+        }
+        if (b == 13) break;
+        typed[n++] = static_cast<char>(b);
+    }
+    plat_cputs("\n");
+    if (equalhot(typed, access_password().c_str())) return;
+    plat_cputs("...bad user.");
+    plat_getbyte();
+    oldscreen("on");
+    plat_exit(1);
+}
+
+const char* const mainhead =
+    "        Запись       входные Данные       Вычисления       Описания           "_cp;
+const char* const mainkey = "ЗДВО"_cp;
+constexpr int mainnum = 4;
+}  // namespace
+
+void oldscreen(const char* mode) {
+    if (equal(mode, "off")) {
+        plat_open();
+        x = 24;
+        y = 79;
+        scr = static_cast<unsigned char*>(std::calloc((x + 1) * 2 * (y + 1), 1));
+        if (!scr) {
+            plat_close();
+            std::fputs("Не знаю, чем Вы забили ОП, но мне в этой куче места нет...\n", stderr);
+            plat_exit(1);
+        }
+        save_video(0, 0, x, y, scr, 0);
+        return;
+    }
+    if (x != 0 && scr) {
+        restore_video(0, 0, x, y, scr, 0);
+        std::free(scr);
+        scr = nullptr;
+    } else {
+        clw(0, 0, 80, 25, 7);
+        goto_xy(0, 0);
+    }
+    plat_present();
+    plat_close();
+}
+
+void setup(int own) {
+    oldscreen("off");
+    if (own == 0)
+        check_password();
+    else
+        sndmode(own);
+    install();
+    readlib();
+    helperinit();
+    calcinit();
+    saveinit();
+    inpinit();
+    makescr();
+    menulininit(0, 0, mainhead, mainkey, mainnum);
+    status(" Любая (белая) клавиша ждет Вашего прикосновения "_cp);
+    melody();
+}

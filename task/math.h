@@ -1,0 +1,7 @@
+// The point-location computation as the shell calls it: preprocessing of the current
+// input values, one point query, release of the model. The geometry is task/geometry.h.
+#pragma once
+
+void prginst();
+void prglocal();
+void parkdata();

@@ -1,0 +1,29 @@
+// Page reading helpers for tests.
+#include "tests/support/page.h"
+
+#include "platform/cp866.h"
+#include "platform/platform.h"
+
+std::string page_text(const unsigned char* page, int x, int y0, int y1) {
+    std::string s;
+    for (int y = y0; y <= y1; ++y) s.push_back(static_cast<char>(page[x * 160 + y * 2]));
+    return cp866::to_utf8(s);
+}
+
+int page_attr(const unsigned char* page, int x, int y) { return page[x * 160 + y * 2 + 1]; }
+
+std::string row_text(int x, int y0, int y1) { return page_text(vid_mem, x, y0, y1); }
+int row_attr(int x, int y) { return page_attr(vid_mem, x, y); }
+
+std::vector<int> typed(const char* utf8) {
+    std::vector<int> keys;
+    for (unsigned char c : cp866::from_utf8(utf8)) keys.push_back(c);
+    return keys;
+}
+
+void clear_page() {
+    for (int i = 0; i < page_bytes; i += 2) {
+        vid_mem[i] = ' ';
+        vid_mem[i + 1] = 7;
+    }
+}

@@ -1,0 +1,45 @@
+// The tracked allocator: zero-filled blocks, foreign pointers ignored, chain bookkeeping.
+#include <gtest/gtest.h>
+
+#include "textmem/alloc.h"
+
+TEST(Salloc, ZeroFilledAndSizeZeroIsOne) {
+    int before = alloc_count();
+    auto* p = static_cast<unsigned char*>(salloc(5, 0));
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(p[k], 0);
+    EXPECT_TRUE(alloc_tracked(p));
+    EXPECT_EQ(alloc_count(), before + 1);
+    sfree(p);
+    EXPECT_EQ(alloc_count(), before);
+}
+
+TEST(Sfree, IgnoresWhatItDidNotHandOut) {
+    char* p = static_cast<char*>(salloc(10, 1));
+    int n = alloc_count();
+    static char constant[] = "abc";
+    for (void* q : {static_cast<void*>(nullptr), static_cast<void*>(constant),
+                    static_cast<void*>(p + 3)}) {
+        sfree(q);
+        EXPECT_EQ(alloc_count(), n);
+    }
+    sfree(p);
+    sfree(p);   // second release does nothing
+    EXPECT_EQ(alloc_count(), n - 1);
+    EXPECT_FALSE(alloc_tracked(p));
+}
+
+TEST(Sfree, LastThenAllocateAgainKeepsChainWhole) {
+    int base = alloc_count();
+    void* a = salloc(1, 1);
+    void* b = salloc(1, 1);
+    sfree(b);
+    void* c = salloc(1, 1);
+    sfree(a);
+    EXPECT_EQ(alloc_count(), base + 1);
+    EXPECT_TRUE(alloc_tracked(c));
+    sfree(c);
+    EXPECT_EQ(alloc_count(), base);
+    void* d = salloc(2, 2);
+    EXPECT_TRUE(alloc_tracked(d));
+    sfree(d);
+}
