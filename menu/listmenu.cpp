@@ -100,6 +100,7 @@ int menudynact(const char* const* menu, statmenu* buff) {
     statmenu* b = buff;
     int v = b->count < rows_shown ? b->count : rows_shown;
     save_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
+    clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, 112);
     draw_border(b->x, b->y, b->endx, b->endy, 112);
     for (int i = 0; i < v; ++i) write_string(b->x + 1 + i, b->y + 1, menu[i], 112, b->len);
     int r = b->count <= rows_shown

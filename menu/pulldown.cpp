@@ -83,6 +83,7 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
     statmenu* b = buff;
     int count = b->count;
     save_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
+    clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, 112);
     draw_border(b->x, b->y, b->endx, b->endy, 112);
     for (int i = 0; i < count; ++i) {
         item(b, menu, i, 112);
@@ -155,6 +156,7 @@ statmenu* helpwininit(const char* const* menu, const char* head, int count) {
 void helpwinact(const char* const* menu, statmenu* buff, int nv, int bnv) {
     statmenu* b = buff;
     save_video(b->x, b->y, b->endx, b->endy, b->p, 1);
+    clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, nv);
     drawbord(b->x, b->y, b->endx, b->endy, 2, b->keys, 0, bnv);
     for (int i = 0; i < b->count; ++i) write_string(b->x + 1 + i, b->y + 1, menu[i], nv, b->len);
     bottom("         Нажмите любую клавишу "_cp);
