@@ -76,6 +76,7 @@ TEST(Cursor, MovesScrollsAndRepaints) {
         {"down 4 past the edge repaints", false, 4, 40, 8, 13, 7, 20, 17, 7, 24, 0, 8},
         {"down clamped to last line", false, 8, 22, 8, 13, 7, 20, 14, 7, 21, 7, 8},
         {"up 8 from row 2 repaints", true, 8, 30, 8, 8, 2, 10, 2, 0, 2, 0, 8},
+        {"up 4 past the edge repaints", true, 4, 30, 8, 8, 0, 8, 4, 0, 4, 0, 8},
         {"up 3 from row 1 scrolls", true, 3, 30, 8, 8, 1, 9, 6, 0, 6, 0, 2},
         {"up clamped to line 0", true, 10, 30, 8, 2, 1, 3, 0, 0, 0, 0, 2},
         {"7 rows: down 3 past scrolls", false, 3, 30, 7, 5, 6, 11, 8, 6, 14, 4, 7},
