@@ -62,9 +62,10 @@ list* nth(int k) {
     return l;
 }
 
+// Text of a results line from column 1, where the stream writes; column 0 stays blank.
 std::string text(const list* l) {
     std::string s;
-    for (const local1& c : l->dat) s.push_back(static_cast<char>(c.ch));
+    for (int c = 1; c < 78; ++c) s.push_back(static_cast<char>(l->dat[c].ch));
     s = cp866::to_utf8(s);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -93,6 +94,18 @@ void expect_window(int first, bool dialog = false) {
     }
 }
 
+// The frame of the active window around the text, untouched by the painting inside.
+void expect_frame(int atr) {
+    std::string edge;
+    for (int k = 0; k < 78; ++k) edge += "═";
+    EXPECT_EQ(row_text(20, 1, 78), edge);
+    for (int x = 12; x < 20; ++x) {
+        EXPECT_EQ(row_text(x, 0, 0), "║") << x;
+        EXPECT_EQ(row_text(x, 79, 79), "║") << x;
+    }
+    for (int y = 0; y < 80; ++y) EXPECT_EQ(row_attr(20, y), atr) << y;
+}
+
 void expect_cursor_row(int vrow) {
     EXPECT_EQ(plat_cursor_x(), 12 + vrow);
     EXPECT_EQ(plat_cursor_y(), 1);
@@ -116,7 +129,7 @@ TEST_F(Calc, FirstCalculationAsksForAPoint) {
     expect_window(10, true);
     EXPECT_EQ(row_text(5, 33, 33), "┌");
     EXPECT_EQ(row_attr(11, 0), 31);
-    EXPECT_EQ(row_text(11, 11, 24), "  Результаты  ");
+    EXPECT_EQ(row_text(11, 10, 23), "  Результаты  ");
     EXPECT_STREQ(save_flags, "1111");
 }
 
@@ -134,6 +147,7 @@ TEST_F(Calc, ReportAppendedAndShownAtTheEnd) {
     EXPECT_EQ(row_text(22, 4, 40), "Просмотр результатов работы алгоритма");
     EXPECT_EQ(row_text(24, 4, 56), " Esc - выход    Enter - вычисления     Navi - курсор ");
     EXPECT_EQ(row_attr(11, 0), 31);
+    expect_frame(31);
 }
 
 TEST_F(Calc, UnchangedDataKeepTheTextAndAppend) {
@@ -154,6 +168,7 @@ TEST_F(Calc, UnchangedDataKeepTheTextAndAppend) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(text(nth(23 + k)), before[19 + k]) << k;
     expect_window(18);
     expect_cursor_row(7);
+    expect_frame(31);
 
     // Enter in the view asks again; a cancelled dialog adds the empty line alone.
     ASSERT_EQ(run({k_enter, k_esc, k_enter, k_esc}), unfinished);
@@ -192,6 +207,31 @@ TEST_F(Calc, RebuildReleasesThePreviousRun) {
         ASSERT_EQ(run(keys), 0);
         EXPECT_EQ(alloc_count(), live) << "run " << k;
     }
+}
+
+TEST_F(Calc, ShortTextShownFromItsStart) {
+    // A graph without edges: three lines, the window below them cleared.
+    char no_edges[] = "0\x01";
+    dsyms = no_edges;
+    ASSERT_EQ(run({k_enter}), unfinished);
+    ASSERT_EQ(vmrow, 4);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 78; ++c) {
+            if (c + 1 >= 33 && c + 1 <= 50) continue;   // under the point dialog
+            ASSERT_EQ(vid_mem[(12 + r) * 160 + (1 + c) * 2], nth(r)->dat[c].ch) << r;
+            ASSERT_EQ(vid_mem[(12 + r) * 160 + (1 + c) * 2 + 1], nth(r)->dat[c].at) << r;
+        }
+    EXPECT_EQ(text(nth(2)), " пусто...");
+    for (int x = 15; x < 20; ++x)
+        for (int y = 1; y < 33; ++y) {
+            EXPECT_EQ(row_text(x, y, y), " ");
+            EXPECT_EQ(row_attr(x, y), 19);
+        }
+    change_flag = 1;
+    ASSERT_EQ(run({k_enter, k_esc}), unfinished);   // the dialog cancelled, the view waiting
+    EXPECT_EQ(vmrow, 4);
+    EXPECT_EQ(plat_cursor_x(), 15);
+    EXPECT_EQ(row_attr(15, 1), 18);
 }
 
 TEST_F(Calc, SaveFlagsReplacedByATrackedCopy) {
