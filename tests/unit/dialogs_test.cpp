@@ -19,6 +19,9 @@ struct Dialogs : ::testing::Test {
         dwin = {2, 1};
         vwin = {12, 1};
         clear_page();
+        // Many tests end the script while a box waits, which unwinds past it; with the
+        // reserve buffer no plain block is left behind. Both buffers are tested below.
+        dialog_plain_fails(true);
     }
     void TearDown() override { dialog_plain_fails(false); }
 };
