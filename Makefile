@@ -6,6 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench clean
+.PHONY: build-fuzz fuzz-smoke fuzz soak
+# The fuzz targets need clang and its fuzzer and sanitizer runtimes.
+PACKAGES += clang libclang-rt-14-dev
 
 all: build
 
@@ -37,9 +40,45 @@ test-asan: build-asan
 	  ctest --output-on-failure -j $(JOBS)
 
 test: test-plain test-asan
+test: fuzz-smoke
 
 bench: build
 	./build/zok_bench
 
 clean:
 	rm -rf build build-asan
+
+# Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
+# (corpus/TARGET, started from tests/fuzz/seeds/TARGET), findings and logs.
+FUZZ_TARGETS := lib form calc keys
+FUZZ_SMOKE ?= 4
+FUZZ_TIME ?= 600
+FUZZ_JOBS ?= 3
+FUZZ_ENV := ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+fuzz_opts_lib := -dict=tests/fuzz/lib.dict -max_len=4096
+fuzz_opts_form := -max_len=4096
+fuzz_opts_calc := -max_len=16384
+fuzz_opts_keys := -max_len=2048
+# $(call fuzz_run,TARGET,SECONDS,LOG): one run of a target; any finding fails it.
+fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
+  -rss_limit_mb=2048 -print_final_stats=1 $(fuzz_opts_$(1)) \
+  -artifact_prefix=build-fuzz/findings/$(1)- build-fuzz/corpus/$(1) tests/fuzz/seeds/$(1) \
+  >build-fuzz/logs/$(3).log 2>&1 || { tail -40 build-fuzz/logs/$(3).log; exit 1; }; \
+  grep -E '^stat::number_of_executed_units|^Done' build-fuzz/logs/$(3).log
+
+build-fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
+	mkdir -p build-fuzz/findings build-fuzz/logs $(foreach t,$(FUZZ_TARGETS),build-fuzz/corpus/$(t))
+
+# A few seconds per target, inside `make test`.
+fuzz-smoke: build-fuzz
+	@$(foreach t,$(FUZZ_TARGETS),echo "fuzz_$(t): $(FUZZ_SMOKE) s"; $(call fuzz_run,$(t),$(FUZZ_SMOKE),$(t)-smoke);)
+
+# The long run: FUZZ_TIME seconds per target, FUZZ_JOBS targets at a time; logs in
+# build-fuzz/logs/TARGET.log, findings in build-fuzz/findings/TARGET-*.
+fuzz: build-fuzz
+	$(MAKE) -j $(FUZZ_JOBS) $(foreach t,$(FUZZ_TARGETS),fuzz-$(t))
+
+$(foreach t,$(FUZZ_TARGETS),fuzz-$(t)):
+	@$(call fuzz_run,$(@:fuzz-%=%),$(FUZZ_TIME),$(@:fuzz-%=%))

@@ -1,0 +1,183 @@
+// Fuzzing the input-data library's files. The input is cut at every "@@": the first piece
+// is the index d_s_2.fls, piece k the data file d_s_2.dk (a piece "!" leaves that file
+// out). Each input writes them into a temporary directory, reads the library, loads every
+// listed set, and releases what that allocated (as a store does before it reads the
+// library again), so memory must come back to where it was.
+// A load must give exactly the bytes of one of the data files (LF made NUL); when the
+// index is clean (a count line, then entry lines "number blank description"), entry k of
+// the list must be the k-th entry whose data file exists, with its own description and
+// its own file's bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input/form.h"
+#include "input/library.h"
+#include "input/user.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "tests/support/robust_files.h"
+#include "textmem/alloc.h"
+#include "textmem/blocks.h"
+
+namespace {
+[[noreturn]] void finding(const std::string& what) {
+    std::fprintf(stderr, "lib_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+std::vector<std::string> pieces(const uint8_t* d, std::size_t n) {
+    std::string s(reinterpret_cast<const char*>(d), n);
+    std::vector<std::string> v;
+    std::size_t p = 0;
+    for (;;) {
+        std::size_t e = s.find("@@", p);
+        v.push_back(s.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        if (e == std::string::npos || v.size() > 40) break;
+        p = e + 2;
+    }
+    return v;
+}
+
+// What a clean index lists: the entries whose data file exists, in order, with their
+// descriptions. Empty optional (false) when the index is not clean.
+struct entry {
+    int nf;
+    std::string desc;
+};
+bool clean_entries(const std::string& idx, const std::map<int, std::string>& files,
+                   std::vector<entry>* out) {
+    std::size_t lf = idx.find('\n');
+    if (lf == std::string::npos || lf == 0 || lf > 3) return false;
+    std::string cnt = idx.substr(0, lf);
+    if (!robust::alldigits(cnt)) return false;
+    int n = std::stoi(cnt);
+    std::size_t p = lf + 1;
+    for (int k = 0; k < n && p < idx.size(); ++k) {
+        std::size_t e = idx.find('\n', p);
+        if (e == std::string::npos) return false;
+        std::string l = idx.substr(p, e - p);
+        std::size_t b = l.find(' ');
+        if (b == std::string::npos || b == 0 || b > 3 || !robust::alldigits(l.substr(0, b))) return false;
+        std::string desc = l.substr(b + 1);
+        if (desc.find('\0') != std::string::npos) return false;
+        int nf = std::stoi(l.substr(0, b));
+        if (files.count(nf)) out->push_back({nf, desc});
+        p = e + 1;
+    }
+    return true;
+}
+
+std::string loaded(const std::string& file) {
+    std::string s = file;
+    for (char& c : s)
+        if (c == '\n') c = 0;
+    return s;
+}
+
+int menu_blocks() {
+    if (!dinpmnu || !alloc_tracked(dinpmnu)) return 0;
+    return 1 + (alloc_tracked(dinpmnu->p) ? 1 : 0) + (alloc_tracked(dinpmnu->hkeys) ? 1 : 0);
+}
+
+void release() {
+    sfree(datlib);
+    sfree(buflib);
+    datlib = nullptr;
+    buflib = nullptr;
+    if (dmrow) clmem(darea0, dmrow);
+    darea0 = darea1 = nullptr;
+    dmrow = dblknum = 0;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
+    static std::string dir;
+    static int base = -1;
+    static char* defaults = nullptr;
+    static int defnum = 0;
+    if (base < 0) {
+        char tmpl[] = "/tmp/zok-fuzz-lib-XXXXXX";
+        const char* t = mkdtemp(tmpl);
+        if (!t || chdir(t) != 0) std::abort();
+        dir = t;
+        std::atexit([] {
+            robust::clear_dir(dir);
+            rmdir(dir.c_str());
+        });
+        plat_script({});
+        install();
+        inpinit();
+        defaults = dsyms;
+        defnum = dsymnum;
+        base = alloc_count();
+    }
+    robust::clear_dir(dir);
+    std::vector<std::string> p = pieces(d, n);
+    robust::writefile(dir + "/d_s_2.fls", p[0]);
+    std::map<int, std::string> files;
+    for (std::size_t k = 1; k < p.size(); ++k) {
+        if (p[k] == "!") continue;
+        robust::writefile(dir + "/d_s_2.d" + std::to_string(k), p[k]);
+        files[static_cast<int>(k)] = p[k];
+    }
+    std::vector<entry> want;
+    bool clean = clean_entries(p[0], files, &want);
+
+    // Enters answer the messages of damaged files; running out of them is a finding.
+    plat_script(std::vector<int>(4096, 500));
+    step2_flag = 1;
+    try {
+        readlib();
+        if (numlib < 0) finding("negative set count");
+        if (clean && numlib != static_cast<int>(want.size()))
+            finding("clean index: " + std::to_string(numlib) + " sets listed, " +
+                    std::to_string(want.size()) + " have files");
+        if (numlib > 0 && (!datlib || std::strcmp(datlib[0], "Клавиатура"_cp) != 0))
+            finding("list entry 0 is not the keyboard");
+        for (int k = 1; k <= numlib; ++k) {
+            if (clean && datlib[k] != want[k - 1].desc)
+                finding("entry " + std::to_string(k) + " shows another description");
+            char* before = dsyms;
+            int beforenum = dsymnum;
+            std::string old(before);
+            int r = inpload(k);
+            if (r == 0) {
+                if (dsyms != before || dsymnum != beforenum || old != dsyms)
+                    finding("a failed load changed the values");
+                continue;
+            }
+            std::size_t len = std::strlen(dsyms);
+            int seps = 0;
+            for (std::size_t i = 0; i < len; ++i) seps += dsyms[i] == 1;
+            if (seps == 0 || seps != dsymnum) finding("loaded values and their count disagree");
+            bool found = false;
+            for (const auto& [nf, body] : files) {
+                std::string l = loaded(body);
+                if (std::strlen(l.c_str()) == len && std::memcmp(l.c_str(), dsyms, len) == 0) {
+                    if (clean && nf != want[k - 1].nf) continue;
+                    found = true;
+                }
+            }
+            if (!found) finding("entry " + std::to_string(k) + " loaded bytes that are not its file's");
+        }
+    } catch (const plat_exited& e) {
+        finding("the library waited for more keys than its messages need: " + std::to_string(e.code));
+    }
+    if (dsyms != defaults) sfree(dsyms);
+    dsyms = defaults;
+    dsymnum = defnum;
+    release();
+    if (alloc_count() != base + menu_blocks())
+        finding("tracked blocks: " + std::to_string(alloc_count()) + " after release, " +
+                std::to_string(base + menu_blocks()) + " expected");
+    return 0;
+}
