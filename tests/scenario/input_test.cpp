@@ -15,6 +15,11 @@ namespace {
 using keys = std::vector<int>;
 int hot(const char* utf8) { return static_cast<uchar>(cp866::from_utf8(utf8)[0]); }
 
+// The first n characters of a UTF-8 text: the part of a form line left of an open menu.
+std::string left(const std::string& s, int n) {
+    return cp866::to_utf8(cp866::from_utf8(s.c_str()).substr(0, static_cast<std::size_t>(n)));
+}
+
 // "входные Данные" (where the bar starts), "Клавиатура", the default form, Esc, "Да".
 const keys enter_defaults = {k_enter, k_enter, k_esc, k_enter};
 // The calculation menu opens by itself: "Вычисления", the point 20, 5.
@@ -54,14 +59,14 @@ TEST(InputScenario, CalculationMenuOpensAfterDataEntry) {
     EXPECT_EQ(s.text(2, 44, 53), "Вычисления") << "the calculation pull-down is open";
     EXPECT_EQ(s.attr(0, 42), 32) << "on the bar's \"Вычисления\"";
     EXPECT_EQ(s.attr(1, 0), 23) << "the data window is inactive again";
-    EXPECT_EQ(s.text(2, 1, 78), count_line("..4"));
+    EXPECT_EQ(s.text(2, 1, 40), left(count_line("..4"), 40));
 }
 
 TEST(InputScenario, NoKeepsThePreviousValues) {
     // Start X of the first edge becomes 7, then "Нет": the form shows 10 again.
     scenario s = run_scenario(2, {k_enter, k_enter, k_tab, '7', k_esc, k_right, k_enter});
     ASSERT_EQ(s.code, script_end);
-    EXPECT_EQ(s.text(3, 1, 78), edge_line("..10", "..20", "..30", "..20"));
+    EXPECT_EQ(s.text(3, 1, 40), left(edge_line("..10", "..20", "..30", "..20"), 40));
     EXPECT_EQ(s.text(2, 44, 53), "Вычисления") << "a discarded entry is complete as well";
 }
 

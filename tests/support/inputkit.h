@@ -39,20 +39,54 @@ inline int count_values(const std::string& s) {
     return n;
 }
 
-// The description and the working state of the input modules, kept at construction and
-// put back at destruction, so that a test may change any of it.
+// Installs the task description once per process.
+inline void install_once() {
+    static bool installed = false;
+    if (!installed) {
+        install();
+        installed = true;
+    }
+}
+
+// Installs the task description (once per process) and draws the fixed layout.
+inline void task_ready() {
+    install_once();
+    clear_page();
+    makescr();
+}
+
+// The description and the working state of the input modules, kept at construction (the
+// description installed first) and put back at destruction, so that a test may change
+// any of it.
 struct input_state {
-    int statrow = dstatrow, dynrow = ddynrow, statelem = dstatelem, dynelem = ddynelem;
-    int lim = limdblk;
-    char* syms = dsyms;
-    int symnum = dsymnum;
-    line* statblk = dstatblk;
-    vars* statvars = dstatvars;
-    line* dynblk = ddynblk;
-    vars* dynvars = ddynvars;
-    char* mflags = main_flags;
-    char* sflags = save_flags;
-    int change = change_flag, step2 = step2_flag;
+    int statrow, dynrow, statelem, dynelem, lim;
+    char* syms;
+    int symnum;
+    line* statblk;
+    vars* statvars;
+    line* dynblk;
+    vars* dynvars;
+    char* mflags;
+    char* sflags;
+    int change, step2;
+    input_state() {
+        install_once();
+        statrow = dstatrow;
+        dynrow = ddynrow;
+        statelem = dstatelem;
+        dynelem = ddynelem;
+        lim = limdblk;
+        syms = dsyms;
+        symnum = dsymnum;
+        statblk = dstatblk;
+        statvars = dstatvars;
+        dynblk = ddynblk;
+        dynvars = ddynvars;
+        mflags = main_flags;
+        sflags = save_flags;
+        change = change_flag;
+        step2 = step2_flag;
+    }
     ~input_state() {
         clmem(darea0, dmrow);
         darea0 = darea1 = nullptr;
@@ -73,18 +107,9 @@ struct input_state {
         change_flag = change;
         step2_flag = step2;
     }
+    input_state(const input_state&) = delete;
+    input_state& operator=(const input_state&) = delete;
 };
-
-// Installs the task description once per process and draws the fixed layout.
-inline void task_ready() {
-    static bool installed = false;
-    if (!installed) {
-        install();
-        installed = true;
-    }
-    clear_page();
-    makescr();
-}
 
 // Sets the current values (a tracked copy) and lays the form out from them.
 inline void use_values(const std::string& v, bool layout = true) {
@@ -123,10 +148,10 @@ inline std::string line_text(const list* l) {
 
 // The value string as UTF-8 with '/' for the separator, for readable failures.
 inline std::string shown(const char* s) {
-    std::string r = cp866::to_utf8(s ? s : "");
+    std::string r = s ? s : "";
     for (char& c : r)
         if (c == '\x01') c = '/';
-    return r;
+    return cp866::to_utf8(r);
 }
 
 // The form lines of the task's default data, as the chain and the export hold them.
@@ -181,7 +206,7 @@ inline std::vector<std::string> typical_results() {
         " Левая  граница ->  " + e1,
         " Правая граница ->  " + e3,
     };
-    for (auto& s : r) s = pad(s, 0);
+    for (auto& s : r) s = pad(s, 1);   // the stream leaves column 0 blank
     return r;
 }
 

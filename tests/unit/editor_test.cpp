@@ -169,18 +169,26 @@ TEST_F(FormEditor, CountGrowsAndShrinksTheForm) {
     EXPECT_EQ(plat_cursor_y(), 1 + 21 + 3) << "start X of the fifth edge";
 }
 
-TEST_F(FormEditor, GrowingPastTheWindowScrollsToTheCursor) {
-    EXPECT_EQ(run_into({'9', k_end}), unfinished);
-    EXPECT_EQ(dmrow, 10);
+TEST_F(FormEditor, LongFormScrollsWithTheCursor) {
+    std::string nine = "9/";
+    for (int k = 1; k <= 9; ++k) nine += std::to_string(k) + "/1/2/3/";
+    use_values(nine);
+    ASSERT_EQ(dmrow, 10);
+    EXPECT_EQ(run_into({k_end}), unfinished);
     EXPECT_EQ(plat_cursor_x(), 8);
     EXPECT_EQ(plat_cursor_y(), 1 + 67 + 3);
     for (int r = 0; r < 7; ++r)
         EXPECT_EQ(row_text(2 + r, 1, 78), line_text(chain_line(3 + r))) << r;
     // Home walks back up to the count and shows the top of the form again.
-    EXPECT_EQ(run_into({'9', k_end, k_home}), unfinished);
+    EXPECT_EQ(run_into({k_end, k_home}), unfinished);
     EXPECT_EQ(plat_cursor_x(), 2);
     EXPECT_EQ(plat_cursor_y(), 1 + 48 + 2);
-    EXPECT_EQ(row_text(2, 1, 78), line_text(darea0));
+    for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(row_text(2 + r, 1, 78), line_text(chain_line(r))) << r;
+    // Growing the count past the window: End stops at the first new, empty field.
+    EXPECT_EQ(run_into({k_home, k_del, k_del, '1', '2', k_end}), unfinished);
+    EXPECT_EQ(dmrow, 13);
+    EXPECT_EQ(box_text(15), mandatory);
 }
 
 // Every field is validated at confirmation, also those the cursor never left.

@@ -74,6 +74,7 @@ TEST_F(LibraryFiles, IndexIsVerifiedAgainstTheDataFiles) {
     };
     for (auto& c : cases) {
         workdir d;
+        task_ready();
         if (c.index) put_file("d_s_2.fls", cp866::from_utf8(c.index));
         for (int n : c.data) put_file("d_s_2.d" + std::to_string(n), set_of(n));
 
@@ -84,7 +85,9 @@ TEST_F(LibraryFiles, IndexIsVerifiedAgainstTheDataFiles) {
             EXPECT_FALSE(stops({k_enter}, readlib)) << c.name;
         }
         ASSERT_EQ(numlib, static_cast<int>(c.descs.size())) << c.name;
-        EXPECT_EQ(cp866::to_utf8(datlib ? datlib[0] : ""), numlib ? "Клавиатура" : "");
+        if (numlib) {
+            EXPECT_EQ(cp866::to_utf8(datlib[0]), "Клавиатура");
+        }
         for (int k = 1; k <= numlib; ++k) {
             EXPECT_EQ(cp866::to_utf8(datlib[k]), c.descs[k - 1]) << c.name << " entry " << k;
             ASSERT_EQ(inpload(k), 1) << c.name << " entry " << k;

@@ -141,6 +141,7 @@ TEST_F(SaveExport, FileThatCannotBeCreated) {
         {typed("pipe") + keys{k_enter}, "pipe.res"},
     };
     for (auto& c : cases) {
+        task_ready();   // no box left over from the case before
         ASSERT_TRUE(stops(c.typed, [&text] { svarea(0, text.first(), 2, nullptr, 0); }))
             << c.name << ": never blocks on a pipe";
         EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.name);
