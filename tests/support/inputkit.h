@@ -9,6 +9,7 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/scr.h"
@@ -71,6 +72,9 @@ struct input_state {
     int change, step2;
     input_state() {
         install_once();
+        // A script may end inside a dialog; its save buffer then comes from the dialogs'
+        // reserve, so nothing of the plain allocator is left behind.
+        dialog_plain_fails(true);
         statrow = dstatrow;
         dynrow = ddynrow;
         statelem = dstatelem;
@@ -88,6 +92,7 @@ struct input_state {
         step2 = step2_flag;
     }
     ~input_state() {
+        dialog_plain_fails(false);
         clmem(darea0, dmrow);
         darea0 = darea1 = nullptr;
         dmrow = dblknum = 0;

@@ -286,6 +286,19 @@ TEST_F(LibraryFiles, StoreAfterBrokenIntegrityKeepsEveryFile) {
     }
 }
 
+// Past the last number the index can hold, a new set takes the lowest free number.
+TEST_F(LibraryFiles, NumbersPastTheLastTakeAFreeOne) {
+    put_file("d_s_2.fls", "2\n1 a\n999 z\n");
+    put_file("d_s_2.d1", set_of(1));
+    put_file("d_s_2.d999", set_of(999));
+    readlib();
+    ASSERT_EQ(numlib, 2);
+    ASSERT_FALSE(stops({k_enter}, svdata));
+    EXPECT_EQ(get_file("d_s_2.fls"), "3\n1 a\n999 z\n2 " + desc30("d_s_2.d2") + "\n");
+    EXPECT_EQ(get_file("d_s_2.d999"), set_of(999));
+    EXPECT_EQ(get_file("d_s_2.d2"), vals(default_values) + "\n");
+}
+
 TEST_F(LibraryFiles, DataFileThatCannotBeCreated) {
     put_file("d_s_2.fls", "1\n1 x\n");
     put_file("d_s_2.d1", set_of(1));

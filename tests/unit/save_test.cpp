@@ -59,6 +59,8 @@ protected:
         numlib = 0;
     }
     void TearDown() override {
+        darea0 = nullptr;   // the test's own chains are gone by now
+        dmrow = 0;
         varea0 = oldv0;
         vmrow = oldvm;
     }
@@ -139,6 +141,7 @@ TEST_F(SaveExport, FileThatCannotBeCreated) {
     } cases[] = {
         {preset, "forprn.res"},
         {typed("pipe") + keys{k_enter}, "pipe.res"},
+        {typed("no/x") + keys{k_enter}, "no/x.res"},   // a directory that does not exist
     };
     for (auto& c : cases) {
         task_ready();   // no box left over from the case before
