@@ -100,7 +100,6 @@ int main(int argc, char** argv) {
         for (int r = 0; r < reps; ++r) {
             prep p = run_once(values);
             totals.push_back(p.total);
-            if (getenv("ZB_V")) std::printf("set %d run %d: %.0f\n", s, r, p.total);
             reads.push_back(p.read_graph);
             trees.push_back(p.tree);
             prints.push_back(p.print);
