@@ -174,12 +174,10 @@ void kbd_put(kbd_state& s, kbd_event e) {
         return;
     default:
         if (is_char(e, 0x20, 0x3F)) {   // parameter and intermediate bytes
-            if (s.nseq == static_cast<int>(sizeof s.seq)) {
-                s.held = 0;   // far too long for a key: dropped
-                s.nseq = 0;
-                return;
-            }
-            s.seq[s.nseq++] = static_cast<char>(e.code);
+            if (s.nseq == static_cast<int>(sizeof s.seq))
+                s.seq[0] = '?';   // far too long for a key: read to its end and dropped
+            else
+                s.seq[s.nseq++] = static_cast<char>(e.code);
             s.held_at = e.at;
             return;
         }
