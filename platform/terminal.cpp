@@ -53,7 +53,7 @@ int wake[2] = {-1, -1};          // the signal handler's wake-up for the key wai
 
 constexpr int stop_sigs[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int fatal_sigs[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction old_stop[4], old_fatal[5];
+struct sigaction old_stop[4], old_fatal[5], old_alarm;
 
 char restore_seq[512];           // written by the crash path: attributes, cursor, screen
 std::size_t restore_len = 0;
@@ -65,15 +65,36 @@ long now_ms() {
     return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+bool hung_up();
+
+// Restores the terminal from inside a signal handler and ends the process.
+[[noreturn]] void emergency_exit(int code) {
+    if (!gone && !hung_up() && restore_len) {
+        ssize_t r = write(STDOUT_FILENO, restore_seq, restore_len);
+        (void)r;
+    }
+    if (have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &shell_tio);
+    _exit(code);
+}
+
+// A termination signal is acted on at the next key wait. A program that does not get
+// there in time (busy, or wedged on a terminal that went away), or a second signal
+// before it did, ends at once, the terminal given back all the same.
+constexpr unsigned stop_grace = 3;   // seconds
+
 void on_stop(int sig) {
     int e = errno;
-    if (!pending_sig) pending_sig = sig;
+    if (pending_sig) emergency_exit(128 + pending_sig);
+    pending_sig = sig;
+    alarm(stop_grace);
     if (wake[1] >= 0) {
         ssize_t r = write(wake[1], "", 1);
         (void)r;
     }
     errno = e;
 }
+
+void on_alarm(int) { emergency_exit(128 + (pending_sig ? pending_sig : SIGALRM)); }
 
 void on_fatal(int sig) {
     if (!gone && restore_len) {
@@ -110,6 +131,8 @@ void install_signals() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;   // no restart: the key wait wakes
     for (int i = 0; i < 4; ++i) sigaction(stop_sigs[i], &sa, &old_stop[i]);
+    sa.sa_handler = on_alarm;
+    sigaction(SIGALRM, &sa, &old_alarm);
 
     stack_t cur;
     if (sigaltstack(nullptr, &cur) == 0 && (cur.ss_flags & SS_DISABLE)) {
@@ -127,6 +150,7 @@ void install_signals() {
 void remove_signals() {
     for (int i = 0; i < 5; ++i) sigaction(fatal_sigs[i], &old_fatal[i], nullptr);
     for (int i = 0; i < 4; ++i) sigaction(stop_sigs[i], &old_stop[i], nullptr);
+    sigaction(SIGALRM, &old_alarm, nullptr);
 }
 
 // The terminal has hung up when its output side reports it.
@@ -136,7 +160,10 @@ bool hung_up() {
 }
 
 void note_hangup() {
-    if (!pending_sig) pending_sig = SIGHUP;
+    if (!pending_sig) {
+        pending_sig = SIGHUP;
+        alarm(stop_grace);
+    }
 }
 
 // PC colour numbers are BGR, curses' RGB.
@@ -305,14 +332,10 @@ void wait_input(int limit) {
     }
 }
 
-// A termination signal has arrived. After a hang-up the terminal may be gone or wedged:
-// nothing is written to a terminal that is gone, and the way out cannot hang on one
-// that is wedged.
+// A termination signal has arrived. After a hang-up nothing is written to a terminal
+// that is gone; the alarm set by the handler keeps the way out from hanging on one.
 int signal_key() {
-    if (pending_sig == SIGHUP) {
-        if (hung_up()) gone = true;
-        alarm(3);
-    }
+    if (hung_up()) gone = true;
     return key_signal;
 }
 

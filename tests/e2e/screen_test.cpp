@@ -111,6 +111,24 @@ TEST_F(screen_test, TerminalTypesAndMonochrome) {
     }
 }
 
+TEST_F(screen_test, LocaleWithoutTheCharactersFallsBackToLineDrawing) {
+    // In the C locale neither box drawing nor Cyrillic can be written as characters:
+    // frames and shades come from the terminal's line-drawing set (which tmux reports
+    // by its VT100 letters), letters without a form as '?'.
+    tmux_opts o;
+    o.env.push_back("LC_ALL=C");
+    run = tmux_start_zok(1, o);
+    ASSERT_TRUE(tmux_wait_text(run, "lqqqqqqqqq  ??????  qqq"));
+    struct {
+        int x, y0, y1;
+        const char* text;
+    } cells[] = {
+        {1, 0, 1, "lq"}, {1, 79, 79, "k"}, {2, 0, 0, "x"}, {9, 0, 0, "m"}, {9, 79, 79, "j"},
+        {10, 0, 3, " aaa"}, {11, 10, 23, "  ??????????  "}, {22, 3, 10, "    ????"},
+    };
+    for (auto& c : cells) EXPECT_EQ(tmux_row(run, c.x, c.y0, c.y1), c.text) << c.x << " " << c.y0;
+}
+
 TEST_F(screen_test, SmallWindowShowsNoticeAndLosesNothing) {
     run = tmux_start_zok(1);
     ASSERT_TRUE(tmux_wait_text(run, greeting));

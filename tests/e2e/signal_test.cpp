@@ -61,6 +61,33 @@ TEST_F(signal_test, CrashStillGivesTheTerminalBack) {
     }
 }
 
+TEST_F(signal_test, SecondSignalBeforeTheFirstIsActedOnEndsAtOnce) {
+    // Both arrive while the program is stopped, so the second finds the first still
+    // pending: the program ends from the handler, without the orderly exit's three
+    // bells, and the terminal is given back all the same.
+    int pid = start_waiting(run);
+    ASSERT_GT(pid, 0);
+    tmux_record(run);
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(tmux_wait_text(run, "TTY="));
+    EXPECT_TRUE(tmux_wait_text(run, "RC=130", 0) || tmux_wait_text(run, "RC=143", 0));
+    EXPECT_TRUE(tmux_wait_text(run, "TTY=same", 0));
+    EXPECT_TRUE(tmux_wait_text(run, "MARKER", 0));
+    EXPECT_EQ(tmux_bells(run), 0);
+}
+
+TEST_F(signal_test, OneSignalRingsTheOrderlyExitsBells) {
+    int pid = start_waiting(run);
+    ASSERT_GT(pid, 0);
+    tmux_record(run);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_TRUE(tmux_wait_text(run, "TTY=same"));
+    EXPECT_TRUE(tmux_wait_bells(run, 3));
+}
+
 TEST_F(signal_test, ClosedTerminalEndsTheProgram) {
     run = tmux_start_zok(1);
     ASSERT_TRUE(tmux_wait_text(run, greeting));
