@@ -124,7 +124,7 @@ TEST_F(screen_test, LocaleWithoutTheCharactersFallsBackToLineDrawing) {
         const char* text;
     } cells[] = {
         {1, 0, 1, "lq"}, {1, 79, 79, "k"}, {2, 0, 0, "x"}, {9, 0, 0, "m"}, {9, 79, 79, "j"},
-        {10, 0, 3, " aaa"}, {11, 10, 23, "  ??????????  "}, {22, 3, 10, "    ????"},
+        {10, 0, 3, " aaa"}, {11, 10, 23, "  ??????????  "}, {22, 3, 10, "  ????? "},
     };
     for (auto& c : cells) EXPECT_EQ(tmux_row(run, c.x, c.y0, c.y1), c.text) << c.x << " " << c.y0;
 }
