@@ -29,7 +29,7 @@ constexpr int rows = 25, cols = 80;
 
 SCREEN* scrn = nullptr;
 bool is_open = false;
-bool gone = false;          // the terminal hung up: nothing more is written to it
+volatile sig_atomic_t gone = 0;   // the terminal hung up: nothing more is written to it
 termios shell_tio;          // the tty modes found at start, for the crash path
 bool have_tio = false;
 
@@ -67,13 +67,18 @@ long now_ms() {
 
 bool hung_up();
 
-// Restores the terminal from inside a signal handler and ends the process.
-[[noreturn]] void emergency_exit(int code) {
+// Gives the terminal back from inside a signal handler: the sequence prepared at the
+// start (never to a terminal that has gone) and the tty modes found at the start.
+void restore_from_handler() {
     if (!gone && !hung_up() && restore_len) {
         ssize_t r = write(STDOUT_FILENO, restore_seq, restore_len);
         (void)r;
     }
     if (have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &shell_tio);
+}
+
+[[noreturn]] void emergency_exit(int code) {
+    restore_from_handler();
     _exit(code);
 }
 
@@ -97,11 +102,7 @@ void on_stop(int sig) {
 void on_alarm(int) { emergency_exit(128 + (pending_sig ? pending_sig : SIGALRM)); }
 
 void on_fatal(int sig) {
-    if (!gone && restore_len) {
-        ssize_t r = write(STDOUT_FILENO, restore_seq, restore_len);
-        (void)r;
-    }
-    if (have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &shell_tio);
+    restore_from_handler();
     for (int i = 0; i < 5; ++i)
         if (fatal_sigs[i] == sig) sigaction(sig, &old_fatal[i], nullptr);
     raise(sig);   // delivered with the previous action once this handler returns
@@ -173,6 +174,7 @@ void setup_colours() {
     const char* nc = std::getenv("NO_COLOR");
     colours = 0;
     if ((nc && *nc) || !has_colors() || start_color() != OK) return;
+    use_default_colors();   // outside the page (a larger window, the notice): the user's colours
     if (COLORS >= 16 && COLOR_PAIRS >= 129) {
         colours = 16;
         for (int bg = 0; bg < 8; ++bg)
@@ -335,7 +337,7 @@ void wait_input(int limit) {
 // A termination signal has arrived. After a hang-up nothing is written to a terminal
 // that is gone; the alarm set by the handler keeps the way out from hanging on one.
 int signal_key() {
-    if (hung_up()) gone = true;
+    if (hung_up()) gone = 1;
     return key_signal;
 }
 
@@ -403,7 +405,7 @@ void term_open() {
         }
     }
     pending_sig = 0;
-    gone = false;
+    gone = 0;
     install_signals();
 
     werase(stdscr);
@@ -418,7 +420,7 @@ void term_close() {
     if (!is_open) return;
     is_open = false;
     remove_signals();
-    if (!gone && hung_up()) gone = true;
+    if (!gone && hung_up()) gone = 1;
     if (!gone) {
         endwin();
         delscreen(scrn);

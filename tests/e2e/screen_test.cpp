@@ -82,6 +82,7 @@ TEST_F(screen_test, TerminalTypesAndMonochrome) {
         {"screen-256color", "", true},
         {"vt100", "", false},
         {"xterm-256color", "NO_COLOR=1", false},
+        {"xterm-256color", "COLUMNS=40", true},   // the window's real size counts
     };
     for (auto& c : cases) {
         tmux_opts o;
