@@ -45,6 +45,8 @@ void melody() {
         long r = std::rand() % 32768;
         unsigned freq = static_cast<unsigned>((r * 5000) / 32768);
         if (freq == 0) freq = 19;   // no divisor for 0 Hz: take the lowest playable tone
+        // The terminal rings its bell for the bell's pitch; the tune must stay silent.
+        if (freq == bell_freq) --freq;
         sound_on_off(1);
         a = sound_play(freq, tone_ms);
         sound_on_off(0);

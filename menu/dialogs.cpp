@@ -1,6 +1,188 @@
-// Message, text-entry and yes/no dialogs (built in a later step).
-#include "menu/menu.h"
+// The modal boxes: a message until Enter, a one-line text entry with a default, and a
+// yes/no question. Each saves the area it covers, shadow included, and gives it back.
+#include <cstdlib>
+#include <cstring>
 
-void message(int, const char*) {}
-char* ask(const char*, const char*, int, int, int, int) { return nullptr; }
-int askbin(int, const char*, int, int) { return 0; }
+#include "console/keys.h"
+#include "console/sound.h"
+#include "console/video.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "shell/scr.h"
+#include "textmem/alloc.h"
+
+namespace {
+// The widest box is 78 cells: 80 cells of 8 rows (box and shadow), two bytes each.
+constexpr int spare_bytes = 80 * 16;
+bool plain_fails = false;
+
+// The save buffer of message and askbin comes from the plain allocator. When that fails,
+// a reserve of the largest size takes its place: these boxes also report exhausted
+// memory, so they must still show and still give the screen back. The boxes never nest
+// (none of them is opened while another waits), so one reserve each is enough.
+struct savebuf {
+    unsigned char* p;
+    bool plain;
+};
+
+savebuf take(int bytes, unsigned char* spare) {
+    void* p = plain_fails ? nullptr : std::malloc(static_cast<std::size_t>(bytes));
+    if (p) return {static_cast<unsigned char*>(p), true};
+    return {spare, false};
+}
+
+void give(savebuf b) {
+    if (b.plain) std::free(b.p);
+}
+
+unsigned char message_spare[spare_bytes];
+unsigned char askbin_spare[spare_bytes];
+
+int middle_row(int mode) {
+    int m = mode == 1 ? vwin.x + 4 : mode == 2 ? dwin.x + 3 : 12;
+    if (m < 5) m = 5;
+    if (m > 20) m = 20;
+    return m;
+}
+
+int width(const char* text) {
+    int w = static_cast<int>(std::strlen(text)) + 6;
+    return w > 78 ? 40 : w;
+}
+
+void paint(int x, int y0, int y1, int at) {   // attribute bytes only
+    for (int y = y0; y <= y1; ++y) vid_mem[x * 160 + y * 2 + 1] = static_cast<unsigned char>(at);
+}
+}  // namespace
+
+void dialog_plain_fails(bool fail) { plain_fails = fail; }
+
+void message(int mode, const char* st) {
+    bell();
+    int m = middle_row(mode);
+    int w = width(st);
+    int left = 40 - w / 2, right = left + w - 1;
+    savebuf buf = take((w + 2) * 16, message_spare);
+    save_video(m - 3, left, m + 3, right, buf.p, 1);
+    clw(m - 3, left, w, 7, 71);
+    draw_border(m - 3, left, m + 3, right, 71);
+    write_string(m - 1, left + 2, st, 71, w - 6);
+    write_string(m + 1, 37, " Ok ", 244, 4);
+    bottom("       только Enter... "_cp);
+    while (getsym() != k_enter) {
+    }
+    bottom(" ");
+    restore_video(m - 3, left, m + 3, right, buf.p, 1);
+    give(buf);
+}
+
+char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr) {
+    int w = len1 + 6;
+    if (w > 78) w = 40;
+    int left = 40 - w / 2, right = left + w - 1;
+    int n = len - 1;   // the field; the answer's last character stays a blank
+    auto* buf = static_cast<unsigned char*>(salloc((w + 2) * 16, 1));
+    auto* ans = static_cast<char*>(salloc(len + 1, 1));
+    // A default that does not fit the field is cut to it, so the answer keeps its length.
+    int p = static_cast<int>(std::strlen(def));
+    if (p > n) p = n;
+    std::memcpy(ans, def, static_cast<std::size_t>(p));
+    std::memset(ans + p, ' ', static_cast<std::size_t>(len - p));
+    ans[len] = 0;
+    save_video(9, left, 15, right, buf, 1);
+    clw(9, left, w, 7, fonatr);
+    draw_border(9, left, 15, right, fonatr);
+    int ql = static_cast<int>(std::strlen(quest));
+    write_string(11, 39 - ql / 2, quest, fonatr, ql);
+    bool touched = false;
+    int f = 39 - n / 2;
+    for (bool done = false; !done;) {
+        write_string(13, f, ans, ansatr, n);
+        goto_xy(13, f + 1 + p);
+        bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
+        int key = getsym();
+        switch (key) {
+        case k_bs:
+            touched = true;
+            if (p > 0) {
+                std::memmove(ans + p - 1, ans + p, static_cast<std::size_t>(n - p));
+                ans[n - 1] = ' ';
+                --p;
+            }
+            break;
+        case k_del:
+            if (p < n) {
+                std::memmove(ans + p, ans + p + 1, static_cast<std::size_t>(n - p - 1));
+                ans[n - 1] = ' ';
+                touched = true;
+            }
+            break;
+        case k_left:
+            touched = true;
+            if (p > 0) --p;
+            break;
+        case k_right:
+            touched = true;
+            if (p < n) ++p;
+            break;
+        case k_enter: done = true; break;
+        case k_esc:
+            ans[0] = '\n';
+            done = true;
+            break;
+        default:
+            if (key >= 32 && key <= 255) {
+                if (!touched) {   // the first typed character replaces the whole default
+                    std::memset(ans, ' ', static_cast<std::size_t>(p));
+                    p = 0;
+                    touched = true;
+                }
+                if (p < n) ans[p++] = static_cast<char>(key);
+            }
+            break;
+        }
+    }
+    restore_video(9, left, 15, right, buf, 1);
+    sfree(buf);
+    return ans;
+}
+
+int askbin(int mode, const char* quest, int pos1, int escf) {
+    int m = middle_row(mode);
+    int w = width(quest);
+    if (w < 12) w = 12;
+    int left = 40 - w / 2, right = left + w - 1;
+    savebuf buf = take((w + 2) * 16, askbin_spare);
+    save_video(m - 3, left, m + 3, right, buf.p, 1);
+    clw(m - 3, left, w, 7, 112);
+    drawbord(m - 3, left, m + 3, right, 1, " ", 0, 112);
+    write_string(m - 1, left + 2, quest, 112, w - 6);
+    int choice = pos1 == 0 ? 0 : 1;
+    bottom(escf ? " Enter - выбор      Esc - отмена     Navi - курсор "_cp
+                : "        Enter - выбор          Navi - курсор "_cp);
+    int result = -2;
+    while (result == -2) {
+        write_string(m + 1, 34, " Да     Нет "_cp, 112, 12);
+        if (choice == 0)
+            paint(m + 1, 34, 39, 32);
+        else
+            paint(m + 1, 41, 47, 32);
+        switch (getsym()) {
+        case k_space:
+        case k_right: ++choice; break;
+        case k_left: --choice; break;
+        case k_enter: result = choice; break;
+        case k_esc:
+            if (escf) result = -1;
+            break;
+        default: break;
+        }
+        if (choice > 1) choice = 0;
+        if (choice < 0) choice = 1;
+    }
+    bottom(" ");
+    restore_video(m - 3, left, m + 3, right, buf.p, 1);
+    give(buf);
+    return result;
+}

@@ -1,5 +1,111 @@
-// Scrolling list menus (built in a later step).
+// Scrolling list menus: plain items, at most 11 rows on screen; a short list wraps and
+// leaves on Left/Right, a longer one scrolls and pages.
+#include "console/keys.h"
+#include "console/video.h"
 #include "menu/menu.h"
+#include "menu/place.h"
+#include "platform/cp866.h"
+#include "textmem/alloc.h"
 
-statmenu* menudyninit(const char* const*, int, int, int, int, int) { return nullptr; }
-int menudynact(const char* const*, statmenu*) { return -1; }
+namespace {
+constexpr int rows_shown = 11;
+constexpr int stay = 1000;   // no result yet
+const char* const hint = " Enter - выбор    Esc - выход     Navi - курсор "_cp;
+
+int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl) {
+    int choice = 0;
+    bottom(hint);
+    write_string(x, y, menu[0], 32, len);
+    for (;;) {
+        int key = getsym();
+        write_string(x + choice, y, menu[choice], 112, len);
+        switch (key) {
+        case k_space:
+        case k_down: choice = choice + 1 < count ? choice + 1 : 0; break;
+        case k_up: choice = choice > 0 ? choice - 1 : count - 1; break;
+        case k_home:
+        case k_pgup: choice = 0; break;
+        case k_end:
+        case k_pgdn: choice = count - 1; break;
+        case k_enter: return choice;
+        case k_esc:
+            if (fl) return -1;
+            choice = 0;
+            break;
+        case k_left: return -3;
+        case k_right: return -2;
+        default: break;
+        }
+        write_string(x + choice, y, menu[choice], 32, len);
+    }
+}
+
+int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int fl) {
+    int choice = 0, top = 0;
+    bottom(hint);
+    for (;;) {
+        write_string(x + choice - top, y, menu[choice], 32, len);
+        int key = getsym();
+        write_string(x + choice - top, y, menu[choice], 112, len);
+        int to = stay;
+        switch (key) {
+        case k_space:
+        case k_down: to = choice + 1; break;
+        case k_up: to = choice - 1; break;
+        case k_pgup:
+        case k_left: to = choice - rows_shown; break;
+        case k_pgdn:
+        case k_right: to = choice + rows_shown; break;
+        case k_home: to = 0; break;
+        case k_end: to = count - 1; break;
+        case k_enter: return choice;
+        case k_esc:
+            if (fl) return -1;
+            to = 0;
+            break;
+        default: break;
+        }
+        if (to == stay) continue;
+        // No wrap-around: a long list stops at its ends.
+        choice = to < 0 ? 0 : to >= count ? count - 1 : to;
+        // The current item stays on the sixth row except near either end of the list.
+        int t = choice - 5;
+        if (t > count - rows_shown) t = count - rows_shown;
+        if (t < 0) t = 0;
+        if (t != top) {
+            top = t;
+            for (int i = 0; i < rows_shown; ++i) write_string(x + i, y, menu[top + i], 112, len);
+        }
+    }
+}
+}  // namespace
+
+statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf, int shf) {
+    auto* b = static_cast<statmenu*>(salloc(1, sizeof(statmenu)));
+    b->shf = shf ? 1 : 0;
+    int v = count < rows_shown ? count : rows_shown;
+    boxplace pl = place(x, y, v, longest(menu, count), b->shf);
+    b->count = static_cast<int16_t>(count);
+    b->escf = static_cast<int16_t>(escf);
+    b->len = static_cast<int16_t>(pl.len);
+    b->x = static_cast<int16_t>(pl.x);
+    b->y = static_cast<int16_t>(pl.y);
+    b->endx = static_cast<int16_t>(pl.endx);
+    b->endy = static_cast<int16_t>(pl.endy);
+    b->p = static_cast<unsigned char*>(salloc(2 * (v + 2 + b->shf) * (pl.len + 4 + 2 * b->shf), 1));
+    return b;
+}
+
+int menudynact(const char* const* menu, statmenu* buff) {
+    statmenu* b = buff;
+    int v = b->count < rows_shown ? b->count : rows_shown;
+    save_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
+    clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, 112);
+    draw_border(b->x, b->y, b->endx, b->endy, 112);
+    for (int i = 0; i < v; ++i) write_string(b->x + 1 + i, b->y + 1, menu[i], 112, b->len);
+    int r = b->count <= rows_shown
+                ? getrespdyn(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf)
+                : getrespdynbig(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf);
+    restore_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
+    return r;
+}

@@ -1,7 +1,165 @@
-// Pull-down menus and help windows (built in a later step).
-#include "menu/menu.h"
+// Pull-down menus (enable flags, hot letters, a note per item) and help windows, with the
+// placement rule every boxed menu shares.
+#include <cstring>
 
-statmenu* menustatinit(const char* const*, const char*, int, int, int, int, int) { return nullptr; }
-int menustatact(const char* const*, const char* const*, const char*, statmenu*) { return -1; }
-statmenu* helpwininit(const char* const*, const char*, int) { return nullptr; }
-void helpwinact(const char* const*, statmenu*, int, int) {}
+#include "console/keys.h"
+#include "console/video.h"
+#include "menu/menu.h"
+#include "menu/place.h"
+#include "platform/cp866.h"
+#include "textmem/alloc.h"
+
+namespace {
+const char* const hint_on = " Enter,Hot-key - выбор     Esc - отменa      Navi - курсор "_cp;
+const char* const hint_off = " Hot-key - выбор     Esc - отменa      Navi - курсор "_cp;
+
+constexpr int stay = 1000;   // no result yet: the menu stays open
+
+bool enabled(const char* flags, int i) { return flags[i] == '1'; }
+
+// The red letter goes where the letter first stands in the item; a letter the item lacks,
+// or one cut off with the end of a too long item, goes on the bar's leading blank, so
+// that nothing is ever painted outside the box.
+void hot_letter(const statmenu* b, const char* item, int i) {
+    int k = is_in(item, static_cast<uchar>(b->keys[i]));
+    if (k > b->len) k = 0;
+    write_char(b->x + 1 + i, b->y + 1 + k, static_cast<uchar>(b->keys[i]), 116);
+}
+
+void item(const statmenu* b, const char* const* menu, int i, int at) {
+    write_string(b->x + 1 + i, b->y + 1, menu[i], at, b->len);
+}
+}  // namespace
+
+int longest(const char* const* menu, int count) {
+    int len = 0;
+    for (int i = 0; i < count; ++i) {
+        int n = static_cast<int>(std::strlen(menu[i]));
+        if (n > len) len = n;
+    }
+    return len;
+}
+
+boxplace place(int x, int y, int rows, int len, int s) {
+    if (x > 24 || x < 0) x = 1;
+    if (y > 79 || y < 0) y = 1;
+    if (x == 0) x = 10 - rows / 2;
+    if (y == 0) y = 38 - len / 2;
+    int endy = y + len + 3;
+    int endx = x + rows + 1;
+    if (endx + 1 > 24) {   // box and shadow would pass the last row
+        x = 2;
+        endx = x + rows + 1;
+    }
+    if (endy + 2 * s > 79) {   // box and shadow would pass the last column
+        if (len > 60) len = 60;
+        endy = 77;
+        y = 74 - len;
+    }
+    return {x, y, endx, endy, len};
+}
+
+statmenu* menustatinit(const char* const* menu, const char* key, int count, int x, int y,
+                       int escfl, int shfl) {
+    auto* b = static_cast<statmenu*>(salloc(1, sizeof(statmenu)));
+    b->hkeys = static_cast<char*>(salloc(count + 1, 1));
+    for (int i = 0; i < count && key[i]; ++i) b->hkeys[i] = static_cast<char>(keytohot(static_cast<uchar>(key[i])));
+    b->keys = key;
+    b->count = static_cast<int16_t>(count);
+    b->escf = static_cast<int16_t>(escfl);
+    b->shf = shfl ? 1 : 0;
+    boxplace pl = place(x, y, count, longest(menu, count), b->shf);
+    b->x = static_cast<int16_t>(pl.x);
+    b->y = static_cast<int16_t>(pl.y);
+    b->endx = static_cast<int16_t>(pl.endx);
+    b->endy = static_cast<int16_t>(pl.endy);
+    b->len = static_cast<int16_t>(pl.len);
+    b->p = static_cast<unsigned char*>(salloc(2 * (count + 2 + b->shf) * (pl.len + 4 + 2 * b->shf), 1));
+    return b;
+}
+
+int menustatact(const char* const* menu, const char* const* stat, const char* flags,
+                statmenu* buff) {
+    statmenu* b = buff;
+    int count = b->count;
+    save_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
+    clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, 112);
+    draw_border(b->x, b->y, b->endx, b->endy, 112);
+    for (int i = 0; i < count; ++i) {
+        item(b, menu, i, 112);
+        if (enabled(flags, i)) hot_letter(b, menu[i], i);
+    }
+    int choice = 0;
+    item(b, menu, 0, 32);   // the first showing highlights item 0 whatever its flag
+    bottom(hint_on);
+    int result = stay;
+    while (result == stay) {
+        status(stat[choice]);
+        int key = getsym();
+        while (key == k_enter && !enabled(flags, choice)) key = getsym();
+        item(b, menu, choice, 112);
+        if (enabled(flags, choice)) hot_letter(b, menu[choice], choice);
+        switch (key) {
+        case k_space:
+        case k_down: ++choice; break;
+        case k_up: --choice; break;
+        case k_home:
+        case k_pgup: choice = 0; break;
+        case k_end:
+        case k_pgdn: choice = count - 1; break;
+        case k_enter: result = choice; break;
+        case k_esc:
+            if (b->escf)
+                result = -1;
+            else
+                choice = 0;
+            break;
+        case k_left: result = -3; break;
+        case k_right: result = -2; break;
+        default:
+            if (key < 256) {
+                int k = is_in(b->hkeys, keytohot(static_cast<uchar>(key)));
+                if (k && enabled(flags, k - 1)) result = k - 1;
+            }
+            break;
+        }
+        if (result != stay) break;
+        if (choice >= count) choice = 0;
+        if (choice < 0) choice = count - 1;
+        if (enabled(flags, choice)) {
+            item(b, menu, choice, 32);
+            bottom(hint_on);
+        } else {
+            item(b, menu, choice, 0);
+            bottom(hint_off);
+        }
+    }
+    restore_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
+    return result;
+}
+
+statmenu* helpwininit(const char* const* menu, const char* head, int count) {
+    auto* b = static_cast<statmenu*>(salloc(1, sizeof(statmenu)));
+    boxplace pl = place(0, 0, count, longest(menu, count), 1);
+    b->count = static_cast<int16_t>(count);
+    b->len = static_cast<int16_t>(pl.len);
+    b->x = static_cast<int16_t>(pl.x);
+    b->y = static_cast<int16_t>(pl.y);
+    b->endx = static_cast<int16_t>(pl.endx);
+    b->endy = static_cast<int16_t>(pl.endy);
+    b->keys = head;
+    b->shf = 1;
+    b->p = static_cast<unsigned char*>(salloc(2 * (count + 3) * (pl.len + 6), 1));
+    return b;
+}
+
+void helpwinact(const char* const* menu, statmenu* buff, int nv, int bnv) {
+    statmenu* b = buff;
+    save_video(b->x, b->y, b->endx, b->endy, b->p, 1);
+    clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, nv);
+    drawbord(b->x, b->y, b->endx, b->endy, 2, b->keys, 0, bnv);
+    for (int i = 0; i < b->count; ++i) write_string(b->x + 1 + i, b->y + 1, menu[i], nv, b->len);
+    bottom("         Нажмите любую клавишу "_cp);
+    getsym();
+    restore_video(b->x, b->y, b->endx, b->endy, b->p, 1);
+}

@@ -67,7 +67,9 @@ int plat_getbyte() {
 
 int plat_keywaiting() {
     if (pending >= 0) return 1;
-    if (scripted) return spos < script.size();
+    // A script always has something waiting: its next key, or its end, which the next
+    // read turns into the exit.
+    if (scripted) return 1;
     return term_keywaiting();
 }
 

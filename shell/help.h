@@ -3,3 +3,5 @@
 
 void helperinit();
 int helper();
+// The lines of help page k (0..2) and their number.
+const char* const* helppage(int k, int* count);

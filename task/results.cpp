@@ -1,5 +1,20 @@
-// The calculation menu and the results view (built in a later step).
+// The calculation menu and the results view: the preprocessing when the input changed,
+// the results text in its window, and one point query after another appended to it.
 #include "task/results.h"
+
+#include <algorithm>
+
+#include "console/cursor.h"
+#include "console/keys.h"
+#include "console/video.h"
+#include "input/user.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "shell/scr.h"
+#include "task/math.h"
+#include "textmem/alloc.h"
+#include "textmem/blocks.h"
+#include "textmem/stream.h"
 
 const char* calc_flags = "10";
 int loc_flag = 1;
@@ -7,6 +22,101 @@ list* varea0;
 list* varea1;
 int vmrow;
 
-void calcinit() {}
-int calc() { return 0; }
-void locout() {}
+namespace {
+constexpr int wrows = 8, wcols = 78;
+constexpr int fill = 18;   // blank cells of the results text
+
+const char* const rescho[2] = {"Вычисления"_cp, "Текст программы"_cp};
+const char* const resnot[2] = {"Обработать текущие входные данные "_cp,
+                               "Реализация алгоритма вычислительной части"_cp};
+statmenu* resmnu;
+
+int drow, vrow, line1;   // cursor line, cursor row in the window, first line shown
+list* cadr;              // line at which locout's redraw starts
+
+void frame(int atr) {
+    drawbord(vwin.x - 1, vwin.y - 1, vwin.x + wrows, vwin.y + wcols, 2, "  Результаты  "_cp, 10,
+             atr);
+}
+
+void down(int i) { curdn(i, vwin.x, vwin.y, wcols, wrows, vmrow, varea0, &line1, &vrow, &drow, 19); }
+void up(int i) { curup(i, vwin.x, vwin.y, wcols, wrows, varea0, &line1, &vrow, &drow, 19); }
+
+// Drops the previous results and builds the text anew from the current input values.
+void preprocess() {
+    // The chain exists only once a calculation has run.
+    if (varea0) clmem(varea0, vmrow);
+    parkdata();
+    vmrow = 1;
+    getblock(&varea0, &varea1, 1);
+    moutini(varea0, fill);
+    change_flag = 0;
+    step2_flag = 1;
+    prginst();
+    moutpark(&varea1, &vmrow);
+    clw(vwin.x, vwin.y, wcols, wrows, 19);
+}
+}  // namespace
+
+void calcinit() { resmnu = menustatinit(rescho, "ВТ"_cp, 2, 1, 42, 1, 1); }
+
+void locout() {
+    down(vmrow - vrow - 1);
+    cadr = varea1;
+    getblock(&varea1->next, &varea1, 1);
+    ++vmrow;
+    moutini(varea1, fill);
+    prglocal();
+    moutpark(&varea1, &vmrow);
+    outwin(vwin.x + vrow, vwin.y, std::min(wrows - vrow, vmrow - drow), wcols, cadr);
+    down(vmrow - vrow - 1);
+}
+
+int calc() {
+    int ch = menustatact(rescho, resnot, calc_flags, resmnu);
+    if (ch < 0) {
+        status(" ");
+        return ch == -1 ? 0 : ch == -2 ? 1 : -1;
+    }
+    frame(31);
+    char* old = save_flags;
+    save_flags = makestr("1111", "");
+    sfree(old);
+    if (change_flag || !varea0) preprocess();
+
+    line1 = vrow = drow = 0;
+    cadr = varea0;
+    outwin(vwin.x, vwin.y, std::min(wrows, vmrow), wcols, varea0);
+    if (loc_flag)
+        locout();
+    else
+        down(vmrow - vrow - 1);
+
+    for (;;) {
+        goto_xy(vwin.x + vrow, vwin.y);
+        status("Просмотр результатов работы алгоритма"_cp);
+        bottom(loc_flag ? " Esc - выход    Enter - вычисления     Navi - курсор "_cp
+                        : " Esc,Enter - выход     Navi - курсор "_cp);
+        int c = getsym();
+        bool leave = false;
+        switch (c) {
+        case k_tab: case k_home: up(vrow); break;
+        case k_up: up(1); break;
+        case k_pgup: up(wrows); break;
+        case k_end: down(vmrow - vrow - 1); break;
+        case k_down: down(1); break;
+        case k_pgdn: down(wrows); break;
+        case k_enter:
+            if (loc_flag)
+                locout();
+            else
+                leave = true;
+            break;
+        case k_esc: leave = true; break;
+        default: break;
+        }
+        if (leave) break;
+    }
+    frame(23);
+    return 0;
+}

@@ -1,8 +1,142 @@
-// The text stream (built in a later step).
+// The text stream: a read cursor over a value string, and a write stream that lays texts
+// out into a growing chain of lines (column 0 and column 77 always stay blank).
 #include "textmem/stream.h"
 
-void mreadon(const char*) {}
-char* mread() { return nullptr; }
-void moutini(list*, int) {}
-void moutstr(int, int, const char*, int, int) {}
-void moutpark(list**, int*) {}
+#include <climits>
+#include <cstring>
+
+#include "textmem/alloc.h"
+
+namespace {
+const char* lsvar = nullptr;   // next unread byte of the value string
+list* mstrpnt = nullptr;       // the line being written, always the stream's last line
+int mcurcol = 1;               // column of the next character
+int mmaxrow = 0;               // lines added since moutini
+
+// New lines are handed out from runs obtained a few at a time, each run twice as long as
+// the one before (up to maxrun): a long printout costs a few allocations instead of one
+// per line. A run's first line is always used first, so releasing the chain line by line
+// (clmem) releases every run, the unused tail of the last one included.
+constexpr int maxrun = 256;
+list* spare = nullptr;
+int nspare = 0;
+int runlen = 0;
+
+constexpr char sep = 1;
+
+// A blank line in the last fill attribute, copied into every new line.
+line blank;
+int blankatr = -1;
+
+void blankline(list* l, int atr) {
+    if (atr != blankatr) {
+        for (local1& c : blank) c = {' ', static_cast<uchar>(atr)};
+        blankatr = atr;
+    }
+    std::memcpy(l->dat, blank, sizeof(line));
+}
+
+list* newline() {
+    if (nspare == 0) {
+        runlen = runlen == 0 ? 1 : runlen * 2 > maxrun ? maxrun : runlen * 2;
+        spare = static_cast<list*>(salloc(runlen, sizeof(list)));
+        nspare = runlen;
+    }
+    --nspare;
+    return spare++;
+}
+}  // namespace
+
+void mreadon(const char* ls) { lsvar = ls; }
+
+char* mread() {
+    if (!lsvar) return nullptr;
+    std::size_t n = 0;
+    while (lsvar[n] && lsvar[n] != sep) ++n;
+    if (n == 0) {
+        if (*lsvar == sep) ++lsvar;
+        return nullptr;
+    }
+    char* s = static_cast<char*>(salloc(static_cast<int>(n + 1), 1));
+    std::memcpy(s, lsvar, n);
+    lsvar += n;
+    if (*lsvar == sep) ++lsvar;   // a last value without its separator ends at the NUL
+    return s;
+}
+
+int mreadend() { return !lsvar || *lsvar == 0; }
+
+int mreadint() {
+    if (!lsvar) return 0;
+    int v = valtoi(lsvar);   // valtoi stops at the separator, a non-digit
+    while (*lsvar && *lsvar != sep) ++lsvar;
+    if (*lsvar == sep) ++lsvar;
+    return v;
+}
+
+int valtoi(const char* s) {
+    if (!s) return 0;
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    long long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v <= INT_MAX) v = v * 10 + (*s - '0');
+    if (v > INT_MAX) v = INT_MAX;
+    return static_cast<int>(neg ? -v : v);
+}
+
+void moutini(list* adr, int atr) {
+    blankline(adr, atr);
+    mstrpnt = adr;
+    mmaxrow = 0;
+    mcurcol = 1;
+    spare = nullptr;
+    nspare = 0;
+    runlen = 0;
+}
+
+void moutstr(int x, int y, const char* str, int tatr, int fatr) {
+    if (!mstrpnt) return;
+    if (y < 0) y = 0;
+    if (y != 0) mcurcol = y;
+    int len = static_cast<int>(std::strlen(str));
+    // The fit test looks at the current line, before the requested breaks: a text that
+    // would not have fitted there costs one more line, which stays blank.
+    if (mcurcol + len >= 77) {
+        ++x;
+        y = 0;
+    }
+    if (x > 0) {
+        mcurcol = 1;
+        for (int k = 0; k < x; ++k) {
+            list* l = newline();
+            blankline(l, fatr);
+            l->next = mstrpnt->next;
+            mstrpnt->next = l;
+            mstrpnt = l;
+            ++mmaxrow;
+        }
+    }
+    if (y != 0) mcurcol = y;
+    if (len == 0) {
+        mcurcol = 1;
+        return;
+    }
+    int put = len;
+    if (mcurcol + len + 1 > 78) put = 77 - mcurcol;
+    local1* cell = &mstrpnt->dat[mcurcol];   // local: a byte store could alias the state
+    for (int k = 0; k < put; ++k) cell[k] = {static_cast<uchar>(str[k]), static_cast<uchar>(tatr)};
+    mcurcol += put;
+    if (put < len) moutstr(1, 0, str + put, tatr, fatr);
+}
+
+void moutpark(list** area1, int* mrow) {
+    if (!mstrpnt) return;
+    *area1 = mstrpnt;
+    *mrow += mmaxrow;
+    // The stream is closed: a stray write finds no line to write into.
+    mstrpnt = nullptr;
+    spare = nullptr;
+    nspare = 0;
+}

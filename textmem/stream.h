@@ -8,3 +8,14 @@ char* mread();
 void moutini(list* adr, int atr);
 void moutstr(int x, int y, const char* str, int tatr, int fatr);
 void moutpark(list** area1, int* mrow);
+
+// 1 when the read cursor stands at the end of its value string (or none was given), so a
+// reader can tell the end from an empty value, which mread also gives as none.
+int mreadend();
+// The next value converted by valtoi (none gives 0), read in place: the cursor moves as
+// mread moves it, but nothing is allocated.
+int mreadint();
+// The decimal conversion of a value: leading blanks skipped, an optional sign, the digits
+// up to the first other character; 0 for none or no digits. Saturates instead of
+// overflowing.
+int valtoi(const char* s);

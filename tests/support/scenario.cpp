@@ -54,6 +54,7 @@ scenario run_scenario(int args, const std::vector<int>& keys, std::string* dir) 
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        alarm(120);   // a run that never reaches a key wait ends as SIGALRM, not a hang
         if (chdir(d.c_str()) != 0) _exit(120);
         std::vector<std::string> store(args + 1, "x");
         std::vector<char*> argv;

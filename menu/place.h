@@ -1,0 +1,16 @@
+// Where a boxed menu or help window goes: the one placement rule of the pull-down menus,
+// the help windows and the list menus (internal to the menu module).
+#pragma once
+
+struct boxplace {
+    int x, y;         // top-left frame corner
+    int endx, endy;   // bottom-right frame corner
+    int len;          // item width, limited to 60 when the box had to move left
+};
+
+// x, y: the requested corner (0 centres, out of range counts as 1); rows: item rows of
+// the box; len: the longest item; s: 1 when the box casts a shadow.
+boxplace place(int x, int y, int rows, int len, int s);
+
+// Length of the longest of count texts.
+int longest(const char* const* menu, int count);

@@ -1,0 +1,67 @@
+// The point-location geometry: the planar graph (vertex and edge lists in their sorted
+// orders), the trapezoid search tree and its descent, and the texts the computation writes.
+// Everything but the texts uses no screen, key or file code.
+#pragma once
+
+struct list_vershina {   // a vertex, stored once however many edges meet there
+    float x;
+    float y;
+    list_vershina* next;
+};
+
+struct list_rebro {      // an edge, a the lower end (a.y < b.y)
+    list_vershina* a;
+    list_vershina* b;
+    list_rebro* next;
+};
+
+struct list_adr_rebro {  // a cell of a working chain of edges
+    list_rebro* r;
+    list_adr_rebro* next;
+};
+
+struct list_knots {      // a tree node: an edge node when reb is set, else a median node
+    float y;             // median node: the split value
+    list_rebro* reb;
+    list_knots* left;    // left of the edge / the lower slab
+    list_knots* right;   // right of the edge / the upper slab
+};
+
+// The model, shared by graph.cpp, tree.cpp and query.cpp.
+extern list_vershina* listver;   // by y, largest first
+extern list_rebro* listreb;      // by a.y, largest first
+extern float bymin, bymax;       // vertical extent of the vertex list
+extern list_knots* root_tree;
+
+// The graph (graph.cpp).
+void initreb(const float* mm);   // start X, start Y, end X, end Y
+list_vershina* initver(float x, float y);
+void clearmodel();               // releases the edges and the vertices, empties both lists
+
+// The tree (tree.cpp).
+int over(const list_rebro* reb, float y0, float y1);
+int intern(const list_rebro* reb, float y0, float y1);
+int cmpvr(const list_vershina* v, const list_rebro* r);
+int lefter(const list_rebro* r1, const list_rebro* r2);
+void appreb(list_rebro* reb, list_adr_rebro** adr0);
+void initmed(float y0, float y1);
+void appmed(float y);
+void infomed(const list_rebro* reb);
+float getmed();
+list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
+list_knots* balance(list_knots** pnt, int num);
+void clearlist(list_adr_rebro* adr);
+void deltree(list_knots* rtr);
+// The whole construction: a chain over the edge list, trapezium over bymin..bymax, the
+// chain released. None when there is no edge.
+list_knots* maketree();
+// Times balance had to take a median node as a root since the last call (the " error
+// list " check; the construction never leads there).
+int balfaults();
+
+// The search and the texts (query.cpp).
+void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+void ansreb(const list_rebro* reb);
+void treeans(const list_knots* rtr);
+// One query report for the point (x, y): search, bell, the three report lines.
+void locreport(float x, float y);
