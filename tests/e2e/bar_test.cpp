@@ -144,6 +144,29 @@ TEST_F(bar_test, EscThenLateXIsTwoKeys) {
     expect_ended(run, "RC=0", "ESCDELAY=600");
 }
 
+TEST_F(bar_test, BurstOfCursorKeysInEitherForm) {
+    // Right, Right, Left in one write: from "входные Данные" to "Вычисления", which is
+    // disabled at the start and says so. The CSI form is not in vt100's description,
+    // so there the keys are decoded past curses.
+    struct {
+        const char* term;
+        std::vector<int> bytes;
+    } cases[] = {
+        {"xterm-256color", {0x1b, '[', 'C', 0x1b, '[', 'C', 0x1b, '[', 'D'}},
+        {"xterm-256color", {0x1b, 'O', 'C', 0x1b, 'O', 'C', 0x1b, 'O', 'D'}},
+        {"vt100", {0x1b, '[', 'C', 0x1b, '[', 'C', 0x1b, '[', 'D'}},
+    };
+    for (auto& c : cases) {
+        tmux_opts o;
+        o.term = c.term;
+        ASSERT_TRUE(start_at_bar(run, o)) << c.term;
+        tmux_hex(run, c.bytes);
+        EXPECT_TRUE(tmux_wait_text(run, "Перед вычислениями необходимо ввести данные")) << c.term;
+        EXPECT_FALSE(tmux_wait_text(run, question, 100)) << c.term;   // no Esc was read
+        tmux_stop(run);
+    }
+}
+
 TEST_F(bar_test, SignalAtTheBar) {
     ASSERT_TRUE(start_at_bar(run));
     int pid = child_pid(tmux_pane_pid(run), "zok");

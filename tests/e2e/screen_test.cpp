@@ -44,6 +44,16 @@ TEST_F(screen_test, FixedLayoutWhileTheTuneWaits) {
     EXPECT_EQ(tmux_row(run, 22, 3, 3 + 50), std::string(" ") + greeting + " ");
 }
 
+TEST_F(screen_test, FixedLayoutUnderTheMenuBar) {
+    run = tmux_start_zok(2);
+    ASSERT_TRUE(tmux_wait_text(run, "Ввод исходных данных задачи "));
+    expect_layout(run, "zok 1 2");
+    EXPECT_EQ(tmux_row(run, 0, 8, 15), " Запись ");
+    EXPECT_EQ(tmux_row(run, 0, 21, 36), " входные Данные ");
+    EXPECT_EQ(tmux_row(run, 0, 42, 53), " Вычисления ");
+    EXPECT_EQ(tmux_row(run, 0, 59, 68), " Описания ");
+}
+
 TEST_F(screen_test, ColoursOfTheLayout) {
     run = tmux_start_zok(1);
     ASSERT_TRUE(tmux_wait_text(run, greeting));
