@@ -68,11 +68,16 @@ long now_ms() {
 bool hung_up();
 
 // Gives the terminal back from inside a signal handler: the sequence prepared at the
-// start (never to a terminal that has gone) and the tty modes found at the start.
+// start and the tty modes found at the start. The sequence goes to a terminal that is
+// still there in one write that cannot block (the handler may have interrupted a write
+// stuck on it); the descriptor's flags, shared with the user's shell, are put back.
 void restore_from_handler() {
     if (!gone && !hung_up() && restore_len) {
+        int fl = fcntl(STDOUT_FILENO, F_GETFL);
+        if (fl >= 0) fcntl(STDOUT_FILENO, F_SETFL, fl | O_NONBLOCK);
         ssize_t r = write(STDOUT_FILENO, restore_seq, restore_len);
         (void)r;
+        if (fl >= 0) fcntl(STDOUT_FILENO, F_SETFL, fl);
     }
     if (have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &shell_tio);
 }

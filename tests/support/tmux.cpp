@@ -304,11 +304,16 @@ bool tmux_wait_dead(const tmux_run& r, int* status, int ms) {
         std::vector<std::string> f;
         std::stringstream ss(s);
         for (std::string t; std::getline(ss, t, ':');) f.push_back(t);
-        if (!f.empty() && f[0] == "1") {
-            int sig = f.size() >= 3 ? std::atoi(f[2].c_str()) : 0;
-            if (status) *status = f.size() >= 2 && !f[1].empty() ? std::atoi(f[1].c_str()) : 128 + sig;
+        // The pane counts as dead once its terminal has closed, which can be before tmux
+        // has reaped the process; now and then its reaping waits for the next child to
+        // end, so a short job is run to bring that about.
+        bool have_status = f.size() >= 2 && !f[1].empty();
+        int sig = f.size() >= 3 ? std::atoi(f[2].c_str()) : 0;
+        if (!f.empty() && f[0] == "1" && (have_status || sig > 0)) {
+            if (status) *status = have_status ? std::atoi(f[1].c_str()) : 128 + sig;
             return true;
         }
+        if (!f.empty() && f[0] == "1") tmux(r, {"run-shell", "true"});
         if (clock_ms() > end) return false;
     }
 }
