@@ -22,6 +22,7 @@
 
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/look.h"
 #include "platform/platform.h"
 
 namespace {
@@ -172,9 +173,8 @@ void note_hangup() {
     }
 }
 
-// PC colour numbers are BGR, curses' RGB.
-short curses_colour(int pc) { return static_cast<short>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8)); }
-
+// One pair per foreground and background, numbered in the terminal's colours:
+// 1 + bg * 16 + fg with 16 colours, bg * 8 + fg with 8 (pair 0 is the terminal's own).
 void setup_colours() {
     const char* nc = std::getenv("NO_COLOR");
     colours = 0;
@@ -184,12 +184,12 @@ void setup_colours() {
         colours = 16;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + bg * 16 + fg), curses_colour(fg), curses_colour(bg));
+                init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(fg), static_cast<short>(bg));
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
         colours = 8;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
-                if (bg || fg) init_pair(static_cast<short>(bg * 8 + fg), curses_colour(fg), curses_colour(bg));
+                if (bg || fg) init_pair(static_cast<short>(bg * 8 + fg), static_cast<short>(fg), static_cast<short>(bg));
     }
 }
 
@@ -241,31 +241,15 @@ void setup_glyphs() {
 }
 
 void draw_cell(int x, int y, unsigned char ch, unsigned char at) {
-    int fg = at & 15, bg = (at >> 4) & 7;
-    attr_t a = (at & 128) ? A_BLINK : A_NORMAL;
+    look l = attr_look(at, colours);
+    attr_t a = (l.bold ? A_BOLD : 0) | (l.reverse ? A_REVERSE : 0) | (l.underline ? A_UNDERLINE : 0) |
+               (l.blink ? A_BLINK : 0);
     short pair = 0;
-    bool blank = false;
-    if (colours == 16) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
-    } else if (colours == 8) {
-        pair = static_cast<short>(bg * 8 + (fg & 7));
-        if (fg & 8) a |= A_BOLD;
-        if (pair == 0) {   // pair 0 is the terminal's own colours: black on black is a blank
-            pair = 7;
-            blank = !(fg & 8);
-            a &= ~A_BOLD;
-        }
-    } else {
-        // The monochrome look: a light background is reverse video (with its hot letters
-        // underlined), a bright foreground bold, a foreground like its background hidden.
-        if (bg == 7) a |= A_REVERSE;
-        if (bg == 7 && (fg & 7) != 0) a |= A_UNDERLINE;
-        if (fg & 8) a |= A_BOLD;
-        if ((fg & 7) == bg && !(fg & 8)) blank = true;
-    }
-    wchar_t wc[2] = {blank ? L' ' : glyph[ch], 0};
+    if (colours == 16) pair = static_cast<short>(1 + l.bg * 16 + l.fg);
+    if (colours == 8) pair = static_cast<short>(l.bg * 8 + l.fg);
+    wchar_t wc[2] = {l.blank ? L' ' : glyph[ch], 0};
     cchar_t cc;
-    setcchar(&cc, wc, a | (blank ? 0 : glyph_attr[ch]), pair, nullptr);
+    setcchar(&cc, wc, a | (l.blank ? 0 : glyph_attr[ch]), pair, nullptr);
     mvwadd_wch(stdscr, x, y, &cc);
 }
 
