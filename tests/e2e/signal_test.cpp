@@ -89,12 +89,19 @@ TEST_F(signal_test, OneSignalRingsTheOrderlyExitsBells) {
 }
 
 TEST_F(signal_test, ClosedTerminalEndsTheProgram) {
-    run = tmux_start_zok(1);
-    ASSERT_TRUE(tmux_wait_text(run, greeting));
-    int pid = tmux_pane_pid(run);
-    ASSERT_GT(pid, 0);
-    tmux_kill_pane(run);
-    EXPECT_TRUE(pid_ended(pid, 3000));
+    struct {
+        int nargs;
+        const char* waiting;
+    } cases[] = {{1, greeting}, {2, "Ввод исходных данных задачи "}};   // the tune, the bar
+    for (auto& c : cases) {
+        run = tmux_start_zok(c.nargs);
+        ASSERT_TRUE(tmux_wait_text(run, c.waiting)) << c.nargs;
+        int pid = tmux_pane_pid(run);
+        ASSERT_GT(pid, 0);
+        tmux_kill_pane(run);
+        EXPECT_TRUE(pid_ended(pid, 2000)) << c.nargs;
+        tmux_stop(run);
+    }
 }
 
 TEST_F(signal_test, TerminationStatusAsThePaneSeesIt) {
