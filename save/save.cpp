@@ -1,6 +1,92 @@
-// The save menu and text export (built in a later step).
+// The save menu: storing the input data in the library, and exporting the form text, the
+// results text or both to a ".res" file of 80-byte lines.
 #include "save/save.h"
 
-void saveinit() {}
-int save() { return 0; }
-void svarea(int, list*, int, list*, int) {}
+#include <cstring>
+
+#include "console/keys.h"
+#include "console/sound.h"
+#include "console/video.h"
+#include "input/form.h"
+#include "input/library.h"
+#include "input/user.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "task/results.h"
+#include "textmem/alloc.h"
+
+namespace {
+const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,
+                               "Все данные "_cp};
+const char* const savenot[] = {
+    "Запомнить входные данные во внутреннем формате"_cp,
+    "Записать вх. данные в текстовый файл"_cp,
+    "Записать результаты в текстовый файл"_cp,
+    "Записать все данные в текстовый файл"_cp,
+};
+statmenu* savmnu;
+
+constexpr int wcol = 78;
+constexpr int outcol = 80;   // 78 characters, CR, LF
+
+// Copies up to rows lines of a chain into buf as export lines; returns the lines copied.
+int putlines(char* buf, const list* adr, int rows) {
+    int n = 0;
+    for (; n < rows && adr; ++n, adr = adr->next) {
+        char* o = buf + n * outcol;
+        for (int k = 0; k < wcol; ++k) o[k] = static_cast<char>(adr->dat[k].ch);
+        o[wcol] = '\r';
+        o[wcol + 1] = '\n';
+    }
+    return n;
+}
+}  // namespace
+
+void saveinit() { savmnu = menustatinit(savecho, "БАРВ"_cp, 4, 1, 8, 1, 1); }
+
+int save() {
+    for (;;) {
+        int r = menustatact(savecho, savenot, save_flags, savmnu);
+        switch (r) {
+        case 0: svdata(); break;
+        case 1: svarea(0, darea0, dmrow, nullptr, 0); break;
+        case 2: svarea(0, varea0, vmrow, nullptr, 0); break;
+        case 3: svarea(1, darea0, dmrow, varea0, vmrow); break;
+        case -1: status(" "); return 0;
+        case -2: status(" "); return 1;
+        case -3: status(" "); return -1;
+        default: break;
+        }
+    }
+}
+
+void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
+    status("Запись данных в текстовый файл"_cp);
+    char* answer = ask("Введите имя файла .res :"_cp, "forprn", 30, 8, 127, 30);
+    if (!answer || answer[0] == '\n') {
+        sfree(answer);
+        return;
+    }
+    std::size_t n = std::strlen(answer);
+    while (n > 0 && answer[n - 1] == ' ') answer[--n] = 0;
+    char* name = makestr(answer, ".res");
+    sfree(answer);
+
+    if (row1 < 0) row1 = 0;
+    if (mode != 1 || row2 < 0) row2 = 0;
+    char* buf = static_cast<char*>(salloc(outcol * (row1 + row2) + 1, 1));
+    int lines = putlines(buf, adr1, row1);
+    if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
+    int ok = wrfile(name, buf, static_cast<long>(lines) * outcol);
+    sfree(buf);
+    if (!ok) {
+        char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
+        message(0, text);
+        sfree(text);
+        sfree(name);
+        return;
+    }
+    sfree(name);
+    bell();
+    bell();
+}

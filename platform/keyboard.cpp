@@ -1,0 +1,209 @@
+// Decoding of terminal input into the system's key codes. curses turns the sequences its
+// terminal description knows into KEY_* codes; what it passes through as characters (an
+// Esc with a follower, sequences of another terminal type) is decoded here.
+#define NCURSES_WIDECHAR 1
+#include "platform/keyboard.h"
+
+#include <curses.h>
+
+#include "platform/cp866.h"
+
+namespace {
+// Physical letter keys with their PC scan codes, one character per layout and shift
+// state; the Russian letters sit on the keys that carry them.
+constexpr char32_t keys_lat[] = U"qwertyuiop[]asdfghjkl;'`zxcvbnm,.";
+constexpr char32_t keys_latup[] = U"QWERTYUIOP{}ASDFGHJKL:\"~ZXCVBNM<>";
+constexpr char32_t keys_rus[] = U"йцукенгшщзхъфывапролджэёячсмитьбю";
+constexpr char32_t keys_rusup[] = U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ";
+constexpr int nkeys = 33;
+static_assert(sizeof keys_lat / sizeof keys_lat[0] == nkeys + 1);
+static_assert(sizeof keys_rusup / sizeof keys_rusup[0] == nkeys + 1);
+
+int scan_of(int k) {   // key position 0..32 to its scan code: rows of 12, 12 and 9 keys
+    return k < 12 ? 16 + k : k < 24 ? 30 + (k - 12) : 44 + (k - 24);
+}
+
+struct fnkey {
+    int curses;
+    int code;
+};
+const fnkey fnkeys[] = {
+    {KEY_UP, 572}, {KEY_DOWN, 580}, {KEY_LEFT, 575}, {KEY_RIGHT, 577},
+    {KEY_HOME, 571}, {KEY_END, 579}, {KEY_PPAGE, 573}, {KEY_NPAGE, 581},
+    {KEY_IC, 582}, {KEY_DC, 583}, {KEY_BTAB, 515}, {KEY_ENTER, 500},
+    {KEY_BACKSPACE, 8}, {KEY_F(11), 633}, {KEY_F(12), 634},
+    // the keypad's corners, as the PC keypad gives them with Num Lock off
+    {KEY_A1, 571}, {KEY_A3, 573}, {KEY_C1, 579}, {KEY_C3, 581},
+    // the PC keyboard gives the grey keys the same codes with Shift held
+    {KEY_SR, 572}, {KEY_SF, 580}, {KEY_SLEFT, 575}, {KEY_SRIGHT, 577},
+    {KEY_SHOME, 571}, {KEY_SEND, 579}, {KEY_SPREVIOUS, 573}, {KEY_SNEXT, 581},
+    {KEY_SIC, 582}, {KEY_SDC, 583},
+};
+
+void emit(kbd_state& s, int code) {
+    if (code < 0 || s.count == static_cast<int>(sizeof s.out / sizeof s.out[0])) return;
+    s.out[(s.head + s.count) % (sizeof s.out / sizeof s.out[0])] = code;
+    ++s.count;
+}
+
+// The code of a finished CSI sequence (Esc [ params final) in the xterm / VT220 forms;
+// modified keys and everything else give -1 and are dropped whole.
+int csi_code(const kbd_state& s, unsigned final) {
+    int n = 0;
+    for (int i = 0; i < s.nseq; ++i) {
+        if (s.seq[i] < '0' || s.seq[i] > '9') return -1;
+        n = n * 10 + (s.seq[i] - '0');
+        if (n > 99) return -1;
+    }
+    if (final == '~') {
+        switch (n) {
+        case 1: case 7: return 571;
+        case 2: return 582;
+        case 3: return 583;
+        case 4: case 8: return 579;
+        case 5: return 573;
+        case 6: return 581;
+        case 11: case 12: case 13: case 14: case 15: return 559 + (n - 11);
+        case 17: case 18: case 19: case 20: case 21: return 564 + (n - 17);
+        case 23: return 633;
+        case 24: return 634;
+        default: return -1;
+        }
+    }
+    if (n > 1) return -1;
+    switch (final) {
+    case 'A': return 572;
+    case 'B': return 580;
+    case 'C': return 577;
+    case 'D': return 575;
+    case 'H': return 571;
+    case 'F': return 579;
+    case 'Z': return 515;
+    default: return -1;
+    }
+}
+
+// The code of Esc O final: cursor keys, F1-F4, and the keypad in application mode.
+int ss3_code(unsigned final) {
+    switch (final) {
+    case 'A': return 572;
+    case 'B': return 580;
+    case 'C': return 577;
+    case 'D': return 575;
+    case 'H': return 571;
+    case 'F': return 579;
+    case 'P': case 'Q': case 'R': case 'S': return 559 + static_cast<int>(final - 'P');
+    case 'M': return 500;
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'X': return '=';
+    default:
+        if (final >= 'p' && final <= 'y') return static_cast<int>('0' + (final - 'p'));
+        return -1;
+    }
+}
+
+// The held part ends without a follower: a lone Esc, Alt + the key of [ or O, or an
+// unfinished sequence, which is dropped.
+void release(kbd_state& s) {
+    if (s.held == 1) emit(s, 501);
+    else if (s.nseq == 0) emit(s, kbd_alt(s.held == 2 ? '[' : 'O'));
+    s.held = 0;
+    s.nseq = 0;
+}
+
+bool is_char(const kbd_event& e, unsigned lo, unsigned hi) { return !e.fn && e.code >= lo && e.code <= hi; }
+}  // namespace
+
+int kbd_code(bool fn, unsigned code) {
+    if (fn) {
+        if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10)))
+            return 559 + static_cast<int>(code - KEY_F(1));
+        for (const fnkey& k : fnkeys)
+            if (static_cast<unsigned>(k.curses) == code) return k.code;
+        return -1;
+    }
+    switch (code) {
+    case 13: return 500;
+    case 27: return 501;
+    case 127: return 8;      // the Backspace key of most terminals
+    case 0: return 503;      // Ctrl+@: the PC keyboard gives a zero byte and scan code 3
+    default: break;
+    }
+    if (code < 0x80) return static_cast<int>(code);
+    return cp866::from_unicode(static_cast<char32_t>(code));
+}
+
+int kbd_alt(unsigned ch) {
+    for (const char32_t* row : {keys_lat, keys_latup, keys_rus, keys_rusup})
+        for (int k = 0; k < nkeys; ++k)
+            if (row[k] == ch) return 500 + scan_of(k);
+    return -1;
+}
+
+void kbd_put(kbd_state& s, kbd_event e) {
+    if (s.held && e.at - s.held_at > s.delay) release(s);
+    switch (s.held) {
+    case 0:
+        if (is_char(e, 27, 27)) {
+            s.held = 1;
+            s.held_at = e.at;
+            return;
+        }
+        emit(s, kbd_code(e.fn, e.code));
+        return;
+    case 1:
+        if (is_char(e, '[', '[') || is_char(e, 'O', 'O')) {
+            s.held = e.code == '[' ? 2 : 3;
+            s.held_at = e.at;
+            s.nseq = 0;
+            return;
+        }
+        if (!e.fn && kbd_alt(e.code) >= 0) {
+            s.held = 0;
+            emit(s, kbd_alt(e.code));
+            return;
+        }
+        s.held = 0;   // Esc and another key: two keys
+        emit(s, 501);
+        kbd_put(s, e);
+        return;
+    default:
+        if (is_char(e, 0x20, 0x3F)) {   // parameter and intermediate bytes
+            if (s.nseq == static_cast<int>(sizeof s.seq))
+                s.seq[0] = '?';   // far too long for a key: read to its end and dropped
+            else
+                s.seq[s.nseq++] = static_cast<char>(e.code);
+            s.held_at = e.at;
+            return;
+        }
+        if (is_char(e, 0x40, 0x7E)) {
+            int code = s.held == 2 ? csi_code(s, e.code) : s.nseq == 0 ? ss3_code(e.code) : -1;
+            s.held = 0;
+            s.nseq = 0;
+            emit(s, code);
+            return;
+        }
+        release(s);   // not a sequence after all
+        kbd_put(s, e);
+        return;
+    }
+}
+
+void kbd_tick(kbd_state& s, long now) {
+    if (s.held && now >= kbd_deadline(s)) release(s);
+}
+
+long kbd_deadline(const kbd_state& s) { return s.held ? s.held_at + s.delay + 1 : -1; }
+
+int kbd_take(kbd_state& s) {
+    if (s.count == 0) return -1;
+    int c = s.out[s.head];
+    s.head = (s.head + 1) % static_cast<int>(sizeof s.out / sizeof s.out[0]);
+    --s.count;
+    return c;
+}

@@ -1,0 +1,33 @@
+// Terminal input turned into the system's key codes: characters to CP866 bytes, function
+// keys and their escape sequences to 500 + PC scan code, Esc + a letter key to Alt.
+// Pure functions over timed events, so that a test table can drive them.
+#pragma once
+
+// One input event as curses delivers it: a character (a code point) or, when fn is set,
+// a curses KEY_* code; at is the time it arrived, in milliseconds.
+struct kbd_event {
+    bool fn;
+    unsigned code;
+    long at;
+};
+
+// What the decoder holds between events: an Esc (or the start of an escape sequence),
+// kept until the next event or the end of the Esc delay shows what it begins, and the
+// key codes decoded and not yet taken.
+struct kbd_state {
+    int delay = 25;        // ms: an event no later than this after an Esc belongs to it
+    int held = 0;          // 0 nothing, 1 Esc, 2 Esc [ (CSI), 3 Esc O (SS3)
+    long held_at = 0;      // arrival of the last held event
+    char seq[16] = {};     // parameter bytes of a held sequence
+    int nseq = 0;
+    int out[32] = {};      // decoded codes, a ring
+    int head = 0, count = 0;
+};
+
+int kbd_code(bool fn, unsigned code);   // key code of one event alone; -1: no key
+int kbd_alt(unsigned ch);               // 500 + scan code of the letter key typing ch; -1
+
+void kbd_put(kbd_state& s, kbd_event e);
+void kbd_tick(kbd_state& s, long now);   // a held Esc whose follower is late is a key
+long kbd_deadline(const kbd_state& s);   // when kbd_tick ends the held part; -1: none
+int kbd_take(kbd_state& s);              // next decoded code, -1 when none

@@ -1,0 +1,362 @@
+// The input-data library with real files in a private directory: reading and verifying
+// the index, loading a set (and refusing one that does not fit the form), storing a new
+// set, and every failure of the files, a full disk included.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "input/library.h"
+#include "tests/support/inputkit.h"
+#include "tests/support/workdir.h"
+
+namespace {
+// A distinct valid set per file number n: one edge whose start X is n.
+std::string set_of(int n) { return vals("1/" + std::to_string(n) + "/0/9/9/") + "\n"; }
+
+std::string desc30(const std::string& utf8) {
+    std::string s = cp866::from_utf8(utf8.c_str());
+    s.resize(30, ' ');
+    return s;
+}
+
+// The text on row x between the single frame lines of a dialog box, trimmed.
+std::string box_text(int x) {
+    std::string s = row_text(x);
+    const std::string bar = "│";
+    std::size_t a = s.find(bar), b = s.rfind(bar);
+    if (a == std::string::npos || b == a) return "";
+    s = s.substr(a + bar.size(), b - a - bar.size());
+    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
+    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
+}
+std::string message_text() { return box_text(11); }
+
+class LibraryFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        task_ready();
+        inpinit();
+        numlib = 0;
+        use_values(default_values, false);
+        change_flag = 0;
+    }
+    input_state keep;
+    workdir wd;
+};
+}  // namespace
+
+TEST_F(LibraryFiles, IndexIsVerifiedAgainstTheDataFiles) {
+    struct {
+        const char* name;
+        const char* index;      // null: no index file
+        std::vector<int> data;  // data files present
+        std::vector<std::string> descs;
+        std::vector<int> files;  // the file each entry loads
+        bool integrity;         // "Нарушена целостность библиотеки"
+    } cases[] = {
+        {"no index", nullptr, {1}, {}, {}, false},
+        {"empty index", "", {1}, {}, {}, false},
+        {"three sets, the second missing", "3\n1 a\n2 b\n3 c\n", {1, 3}, {"a", "c"}, {1, 3}, true},
+        {"two sets, the last missing", "2\n1 a\n2 b\n", {1}, {"a"}, {1}, false},
+        {"first missing", "2\n1 a\n2 b\n", {2}, {"b"}, {2}, true},
+        {"own numbers kept in a gap", "2\n1 a\n3 c\n", {1, 3}, {"a", "c"}, {1, 3}, false},
+        {"entry without a description", "2\n1\n2 b\n", {1, 2}, {"", "b"}, {1, 2}, false},
+        {"no final line end", "1\n1 a", {1}, {"a"}, {1}, false},
+        {"count above the entries", "5\n1 a\n", {1}, {"a"}, {1}, false},
+        {"count below the entries", "1\n1 a\n2 b\n", {1, 2}, {"a"}, {1}, false},
+        {"count not a number", "x\n1 a\n", {1}, {}, {}, false},
+        {"description with blanks kept", "1\n1 один два  \n", {1}, {"один два  "}, {1}, false},
+    };
+    for (auto& c : cases) {
+        workdir d;
+        task_ready();
+        if (c.index) put_file("d_s_2.fls", cp866::from_utf8(c.index));
+        for (int n : c.data) put_file("d_s_2.d" + std::to_string(n), set_of(n));
+
+        bool waited = stops({}, readlib);
+        EXPECT_EQ(waited, c.integrity) << c.name;
+        if (waited) {
+            EXPECT_EQ(message_text(), "Нарушена целостность библиотеки") << c.name;
+            EXPECT_FALSE(stops({k_enter}, readlib)) << c.name;
+        }
+        ASSERT_EQ(numlib, static_cast<int>(c.descs.size())) << c.name;
+        if (numlib) {
+            EXPECT_EQ(cp866::to_utf8(datlib[0]), "Клавиатура");
+        }
+        for (int k = 1; k <= numlib; ++k) {
+            EXPECT_EQ(cp866::to_utf8(datlib[k]), c.descs[k - 1]) << c.name << " entry " << k;
+            ASSERT_EQ(inpload(k), 1) << c.name << " entry " << k;
+            EXPECT_EQ(std::string(dsyms), vals("1/" + std::to_string(c.files[k - 1]) + "/0/9/9/"))
+                << c.name << ": entry " << k << " reads the file of its own number";
+        }
+    }
+}
+
+TEST_F(LibraryFiles, SourceMenuListsTheSets) {
+    put_file("d_s_2.fls", cp866::from_utf8("2\n1 первый\n2 второй\n"));
+    put_file("d_s_2.d1", set_of(1));
+    put_file("d_s_2.d2", set_of(2));
+    readlib();
+    ASSERT_EQ(numlib, 2);
+    ASSERT_TRUE(stops({}, [] { inpmenu(); }));
+    EXPECT_EQ(row_text(2, 23, 32), "Клавиатура");
+    EXPECT_EQ(row_text(3, 23, 28), "первый");
+    EXPECT_EQ(row_text(4, 23, 28), "второй");
+    EXPECT_NE(row_text(22).find("Выберите источник входных данных"), std::string::npos);
+    int r = -9;
+    stops({k_down, k_down, k_enter}, [&r] { r = inpmenu(); });
+    EXPECT_EQ(r, 2);
+}
+
+TEST_F(LibraryFiles, EmptyLibraryOffersTheKeyboardAlone) {
+    readlib();
+    EXPECT_EQ(numlib, 0);
+    ASSERT_TRUE(stops({}, [] { inpmenu(); }));
+    EXPECT_EQ(row_text(2, 23, 32), "Клавиатура");
+    EXPECT_NE(row_text(22).find("В библиотеке входных данных нет файлов"), std::string::npos);
+    struct {
+        int key;
+        int result;
+    } keys[] = {{k_enter, 0}, {k_esc, -1}, {k_right, -2}, {k_left, -3}};
+    for (auto& k : keys) {
+        int r = -9;
+        EXPECT_FALSE(stops({k.key}, [&r] { r = inpmenu(); }));
+        EXPECT_EQ(r, k.result) << k.key;
+    }
+}
+
+// Loading checks the whole file against the form before anything changes: a refused
+// file leaves the values, the laid-out form and the flags exactly as they were.
+TEST_F(LibraryFiles, LoadTakesOnlyFilesThatFitTheForm) {
+    const std::string d = vals(default_values);
+    std::string edges16 = vals("10/20/30/20/10/0/10/20/30/0/30/20/10/0/30/20/");
+    struct {
+        const char* name;
+        std::string bytes;
+        int values;   // 0: refused
+    } cases[] = {
+        {"the default data", d + "\n", 17},
+        {"no line end", d, 17},
+        {"one edge", vals("1/1/2/3/4/\n"), 5},
+        {"an empty coordinate (the confirmation refuses it later)", vals("1//2/3/4/\n"), 5},
+        {"a count with leading zeros", vals("004/") + edges16 + "\n", 17},
+        {"digits and a line end only", "4101020\n", 0},
+        {"an empty file", "", 0},
+        {"a line end only", "\n", 0},
+        {"a count above the edges", vals("5/") + edges16 + "\n", 0},
+        {"a count below the edges", vals("3/") + edges16 + "\n", 0},
+        {"an empty count with edges", vals("/") + edges16 + "\n", 0},
+        {"a count of edges without edges", vals("2/\n"), 0},
+        {"values beyond whole edges", d + vals("7/\n"), 0},
+        {"a coordinate longer than its field", vals("1/12345/0/9/9/\n"), 0},
+        {"a count longer than its field", vals("0004/") + edges16 + "\n", 0},
+        {"a letter", vals("1/1a/0/9/9/\n"), 0},
+        {"a minus sign", vals("1/-5/0/9/9/\n"), 0},
+        {"a blank", vals("1/ 5/0/9/9/\n"), 0},
+        {"a line end inside", vals("1/\n1/0/9/9/\n"), 0},
+        {"a NUL inside", std::string("1\x01" "1\0" "1\x01" "0\x01" "9\x01" "9\x01\n", 13), 0},
+        {"CR LF at the end", d + "\r\n", 0},
+        {"bytes after the line end", d + "\nxyz", 0},
+        {"two line ends", d + "\n\n", 0},
+        {"the last value unterminated", d + "20\n", 0},
+        {"a huge file", std::string(200000, '\x01'), 0},
+    };
+    put_file("d_s_2.fls", "1\n1 x\n");
+    for (auto& c : cases) {
+        put_file("d_s_2.d1", c.bytes);
+        readlib();
+        ASSERT_EQ(numlib, 1);
+        use_values(default_values);
+        change_flag = 0;
+        char* before = dsyms;
+        list* form = darea0;
+        std::string line1 = line_text(chain_line(1));
+        bool waited = stops({}, [] { inpload(1); });
+        if (c.values) {
+            EXPECT_FALSE(waited) << c.name << ": loaded without a message";
+            EXPECT_EQ(dsymnum, c.values) << c.name;
+            std::string want = c.bytes;
+            if (!want.empty() && want.back() == '\n') want.pop_back();
+            EXPECT_EQ(std::string(dsyms), want) << c.name;
+            EXPECT_EQ(change_flag, 1) << c.name;
+            EXPECT_EQ(dmrow, 0) << c.name << ": the old form is released";
+            continue;
+        }
+        EXPECT_TRUE(waited) << c.name;
+        EXPECT_EQ(message_text(), "Файл входных данных не соответствует формату") << c.name;
+        int r = -1;
+        stops({k_enter}, [&r] { r = inpload(1); });
+        EXPECT_EQ(r, 0) << c.name;
+        EXPECT_EQ(dsyms, before) << c.name;
+        EXPECT_EQ(std::string(dsyms), d) << c.name;
+        EXPECT_EQ(dsymnum, 17) << c.name;
+        EXPECT_EQ(change_flag, 0) << c.name;
+        EXPECT_EQ(darea0, form) << c.name;
+        EXPECT_EQ(dmrow, 5) << c.name;
+        EXPECT_EQ(line_text(chain_line(1)), line1) << c.name;
+    }
+}
+
+TEST_F(LibraryFiles, UnreadableDataFileIsReported) {
+    put_file("d_s_2.fls", "2\n1 x\n2 y\n");
+    put_file("d_s_2.d1", set_of(1));
+    put_file("d_s_2.d2", set_of(2));
+    readlib();
+    ASSERT_EQ(numlib, 2);
+    std::remove("d_s_2.d1");                         // gone since the library was read
+    std::remove("d_s_2.d2");
+    mkdir("d_s_2.d2", 0755);                         // a directory cannot be read as a set
+    for (int k : {1, 2}) {
+        char* before = dsyms;
+        ASSERT_TRUE(stops({}, [k] { inpload(k); })) << k;
+        EXPECT_EQ(message_text(), "Ошибка чтения файла входных данных  d_s_2.d" + std::to_string(k));
+        int r = -1;
+        stops({k_enter}, [&r, k] { r = inpload(k); });
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(dsyms, before);
+    }
+}
+
+TEST_F(LibraryFiles, StoreIntoEmptyLibrary) {
+    readlib();
+    ASSERT_FALSE(stops({k_enter}, svdata)) << "the preset description, no message";
+    EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
+    std::string desc = desc30("d_s_2.d1");
+    EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 " + desc + "\n");
+    ASSERT_EQ(numlib, 1);
+    EXPECT_EQ(std::string(datlib[1]), desc);
+    EXPECT_FALSE(has_file("d_s_2.fls.new"));
+
+    // A second set with a typed description goes after the first.
+    use_values("1/5/6/7/8/", false);
+    ASSERT_FALSE(stops(typed("Пример") + std::vector<int>{k_enter}, svdata));
+    EXPECT_EQ(get_file("d_s_2.d2"), vals("1/5/6/7/8/") + "\n");
+    EXPECT_EQ(get_file("d_s_2.fls"),
+              "2\n1 " + desc + "\n2 " + desc30("Пример") + "\n");
+    EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
+    ASSERT_EQ(numlib, 2);
+
+    // Loading gives back what was stored.
+    ASSERT_EQ(inpload(1), 1);
+    EXPECT_EQ(std::string(dsyms), vals(default_values));
+    EXPECT_EQ(dsymnum, 17);
+    ASSERT_EQ(inpload(2), 1);
+    EXPECT_EQ(std::string(dsyms), vals("1/5/6/7/8/"));
+    EXPECT_EQ(dsymnum, 5);
+}
+
+TEST_F(LibraryFiles, EscapeInTheDescriptionWritesNothing) {
+    put_file("d_s_2.fls", "1\n1 x\n");
+    put_file("d_s_2.d1", set_of(1));
+    readlib();
+    ASSERT_FALSE(stops({k_esc}, svdata));
+    EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
+    EXPECT_FALSE(has_file("d_s_2.d2"));
+    EXPECT_EQ(numlib, 1);
+}
+
+// After an entry was dropped, the new set takes a number above every listed one, the
+// listed sets keep their files, and the rewritten index is whole again.
+TEST_F(LibraryFiles, StoreAfterBrokenIntegrityKeepsEveryFile) {
+    put_file("d_s_2.fls", "3\n1 a\n2 b\n3 c\n");
+    put_file("d_s_2.d1", set_of(1));
+    put_file("d_s_2.d3", set_of(3));
+    EXPECT_FALSE(stops({k_enter}, readlib));
+    ASSERT_EQ(numlib, 2);
+    ASSERT_FALSE(stops(typed("new") + std::vector<int>{k_enter}, svdata))
+        << "the rewritten index has no gap left to report";
+    EXPECT_EQ(get_file("d_s_2.fls"), "3\n1 a\n3 c\n4 " + desc30("new") + "\n");
+    EXPECT_EQ(get_file("d_s_2.d1"), set_of(1));
+    EXPECT_EQ(get_file("d_s_2.d3"), set_of(3));
+    EXPECT_EQ(get_file("d_s_2.d4"), vals(default_values) + "\n");
+    EXPECT_FALSE(has_file("d_s_2.d2"));
+    ASSERT_EQ(numlib, 3);
+    struct {
+        int entry;
+        std::string values;
+    } loads[] = {{1, set_of(1)}, {2, set_of(3)}, {3, vals(default_values) + "\n"}};
+    for (auto& l : loads) {
+        ASSERT_EQ(inpload(l.entry), 1);
+        EXPECT_EQ(std::string(dsyms) + "\n", l.values) << l.entry;
+    }
+}
+
+// Past the last number the index can hold, a new set takes the lowest free number.
+TEST_F(LibraryFiles, NumbersPastTheLastTakeAFreeOne) {
+    put_file("d_s_2.fls", "2\n1 a\n999 z\n");
+    put_file("d_s_2.d1", set_of(1));
+    put_file("d_s_2.d999", set_of(999));
+    readlib();
+    ASSERT_EQ(numlib, 2);
+    ASSERT_FALSE(stops({k_enter}, svdata));
+    EXPECT_EQ(get_file("d_s_2.fls"), "3\n1 a\n999 z\n2 " + desc30("d_s_2.d2") + "\n");
+    EXPECT_EQ(get_file("d_s_2.d999"), set_of(999));
+    EXPECT_EQ(get_file("d_s_2.d2"), vals(default_values) + "\n");
+}
+
+TEST_F(LibraryFiles, DataFileThatCannotBeCreated) {
+    put_file("d_s_2.fls", "1\n1 x\n");
+    put_file("d_s_2.d1", set_of(1));
+    readlib();
+    mkdir("d_s_2.d2", 0755);
+    ASSERT_TRUE(stops({k_enter}, svdata));
+    EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске.");
+    EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
+    EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
+    EXPECT_EQ(numlib, 1);
+}
+
+TEST_F(LibraryFiles, IndexThatCannotBeCreatedLeavesTheOldOne) {
+    put_file("d_s_2.fls", "1\n1 x\n");
+    put_file("d_s_2.d1", set_of(1));
+    readlib();
+    mkdir("d_s_2.fls.new", 0755);
+    ASSERT_TRUE(stops({k_enter}, svdata));
+    EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске...");
+    EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
+    EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
+    EXPECT_EQ(numlib, 1);
+    ASSERT_EQ(inpload(1), 1);
+    EXPECT_EQ(std::string(dsyms) + "\n", set_of(1));
+}
+
+// A full disk: the data file, then the index, run out of space; neither store is
+// reported as done, and the old index stays whole.
+TEST_F(LibraryFiles, FullDisk) {
+    struct {
+        const char* name;
+        long spare;   // bytes left free before the store
+        const char* message;
+        bool data_left;
+    } cases[] = {
+        {"no room for the data file", 0, "Проблема : недостаточно места на диске.", false},
+        {"room for the data file only", 4096, "Проблема : недостаточно места на диске...", true},
+    };
+    for (auto& c : cases) {
+        small_fs fs("fs", 64 * 1024);
+        if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+        std::filesystem::current_path("fs");
+        std::string index = "1\n1 " + desc30("x") + "\n";
+        put_file("d_s_2.fls", index);
+        put_file("d_s_2.d1", set_of(1));
+        readlib();
+        ASSERT_EQ(numlib, 1);
+        fill_up("filler", c.spare);
+        ASSERT_TRUE(stops({k_enter}, svdata)) << c.name;
+        EXPECT_EQ(message_text(), c.message) << c.name;
+        EXPECT_FALSE(stops({k_enter, k_enter}, svdata)) << c.name;
+        EXPECT_EQ(get_file("d_s_2.fls"), index) << c.name;
+        EXPECT_FALSE(has_file("d_s_2.fls.new")) << c.name;
+        if (!c.data_left) {
+            EXPECT_FALSE(has_file("d_s_2.d2")) << c.name;
+        }
+        EXPECT_EQ(get_file("d_s_2.d1"), set_of(1)) << c.name;
+        EXPECT_EQ(numlib, 1) << c.name;
+        std::filesystem::current_path(wd.path);
+    }
+}

@@ -1,0 +1,209 @@
+// The save menu and the text export with real files: 80-byte lines, the order of the two
+// texts, the file name from the dialog, replacing, and the failures to create or write.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/video.h"
+#include "save/save.h"
+#include "task/results.h"
+#include "tests/support/inputkit.h"
+#include "tests/support/workdir.h"
+
+namespace {
+using keys = std::vector<int>;
+
+// A chain of lines made by the test: line k holds `text` + k (CP866), blanks after it,
+// in alternating attributes that the export must drop.
+struct chain {
+    std::vector<list> lines;
+    std::vector<std::string> texts;   // the 78 characters of each line, CP866
+    chain(int n, const char* utf8) : lines(static_cast<std::size_t>(n)) {
+        for (int k = 0; k < n; ++k) {
+            std::string t = k % 5 == 4 ? "" : cp866::from_utf8(utf8) + std::to_string(k);
+            t.resize(78, ' ');
+            texts.push_back(t);
+            for (int j = 0; j < 78; ++j)
+                lines[k].dat[j] = {static_cast<uchar>(t[j]), static_cast<uchar>(j % 2 ? 30 : 18)};
+            lines[k].next = k + 1 < n ? &lines[k + 1] : nullptr;
+        }
+    }
+    list* first() { return lines.empty() ? nullptr : &lines[0]; }
+    std::string exported() const {
+        std::string s;
+        for (auto& t : texts) s += t + "\r\n";
+        return s;
+    }
+};
+
+std::string box_text(int x) {
+    std::string s = row_text(x);
+    const std::string bar = "│";
+    std::size_t a = s.find(bar), b = s.rfind(bar);
+    if (a == std::string::npos || b == a) return "";
+    s = s.substr(a + bar.size(), b - a - bar.size());
+    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
+    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
+}
+
+class SaveExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        task_ready();
+        saveinit();
+        inpinit();
+        numlib = 0;
+    }
+    void TearDown() override {
+        darea0 = nullptr;   // the test's own chains are gone by now
+        dmrow = 0;
+        varea0 = oldv0;
+        vmrow = oldvm;
+    }
+    input_state keep;
+    list* oldv0 = varea0;
+    int oldvm = vmrow;
+    workdir wd;
+};
+
+const keys preset = {k_enter};
+}  // namespace
+
+TEST_F(SaveExport, ExportWritesTheLinesAsTheyAre) {
+    chain data(7, "Данные строка "), results(12, "Результат ");
+    struct {
+        const char* name;
+        int mode;
+        chain* a;
+        chain* b;
+        std::string want;
+    } cases[] = {
+        {"the input text", 0, &data, nullptr, data.exported()},
+        {"the results text", 0, &results, nullptr, results.exported()},
+        {"both, the input first", 1, &data, &results, data.exported() + results.exported()},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(stops(preset, [&c] {
+            svarea(c.mode, c.a->first(), static_cast<int>(c.a->lines.size()),
+                   c.b ? c.b->first() : nullptr, c.b ? static_cast<int>(c.b->lines.size()) : 0);
+        })) << c.name;
+        std::string got = get_file("forprn.res");
+        EXPECT_EQ(got.size() % 80, 0u) << c.name;
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+    EXPECT_EQ(get_file("forprn.res").size(), 19u * 80) << "7 data lines and 12 result lines";
+    // A second export under the same name replaces the file.
+    chain small(3, "x");
+    stops(preset, [&small] { svarea(0, small.first(), 3, nullptr, 0); });
+    EXPECT_EQ(get_file("forprn.res"), small.exported());
+}
+
+TEST_F(SaveExport, FileNameFromTheDialog) {
+    struct {
+        keys typed;
+        const char* file;   // null: nothing written
+    } cases[] = {
+        {preset, "forprn.res"},
+        {typed("ab") + keys{k_enter}, "ab.res"},
+        {typed("ab   ") + keys{k_enter}, "ab.res"},
+        {typed("a b") + keys{k_enter}, "a b.res"},
+        {keys{k_left, 'x', k_enter}, "forprx.res"},
+        {keys{' ', k_enter}, ".res"},
+        {typed("d/x") + keys{k_enter}, "d/x.res"},
+        {keys{k_esc}, nullptr},
+    };
+    chain text(2, "t");
+    for (auto& c : cases) {
+        workdir d;
+        mkdir("d", 0755);
+        EXPECT_FALSE(stops(c.typed, [&text] { svarea(0, text.first(), 2, nullptr, 0); }));
+        if (!c.file) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                    std::filesystem::directory_iterator()),
+                      1) << "nothing beside the directory d";
+            continue;
+        }
+        EXPECT_EQ(get_file(c.file), text.exported()) << c.file;
+    }
+}
+
+TEST_F(SaveExport, FileThatCannotBeCreated) {
+    chain text(2, "t");
+    mkdir("forprn.res", 0755);
+    mkfifo("pipe.res", 0644);
+    struct {
+        keys typed;
+        const char* name;
+    } cases[] = {
+        {preset, "forprn.res"},
+        {typed("pipe") + keys{k_enter}, "pipe.res"},
+        {typed("no/x") + keys{k_enter}, "no/x.res"},   // a directory that does not exist
+    };
+    for (auto& c : cases) {
+        task_ready();   // no box left over from the case before
+        ASSERT_TRUE(stops(c.typed, [&text] { svarea(0, text.first(), 2, nullptr, 0); }))
+            << c.name << ": never blocks on a pipe";
+        EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.name);
+        keys k = c.typed;
+        k.push_back(k_enter);
+        EXPECT_FALSE(stops(k, [&text] { svarea(0, text.first(), 2, nullptr, 0); }));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("forprn.res"));
+}
+
+TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
+    small_fs fs("fs", 64 * 1024);
+    if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    std::filesystem::current_path("fs");
+    fill_up("filler", 0);
+    chain text(60, "строка ");
+    ASSERT_TRUE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
+    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.res");
+    int bells = plat_bells();
+    EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
+    EXPECT_FALSE(has_file("forprn.res")) << "no partial export left behind";
+    EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell, not the two of success";
+    std::filesystem::current_path(wd.path);
+}
+
+TEST_F(SaveExport, MenuResultsAndFlags) {
+    struct {
+        keys k;
+        int result;
+    } cases[] = {{{k_esc}, 0}, {{k_right}, 1}, {{k_left}, -1}};
+    save_flags = tracked("1100");
+    for (auto& c : cases) {
+        int r = 99;
+        status("x");
+        EXPECT_FALSE(stops(c.k, [&r] { r = save(); }));
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(row_text(22, 3, 10), std::string(8, ' ')) << "comment cleared";
+    }
+    chain data(5, "d"), results(22, "r");
+    darea0 = data.first();
+    dmrow = 5;
+    varea0 = results.first();
+    vmrow = 22;
+    const int hot_r = static_cast<uchar>("Р"_cp[0]), hot_v = static_cast<uchar>("В"_cp[0]);
+    const int hot_a = static_cast<uchar>("А"_cp[0]), hot_b = static_cast<uchar>("Б"_cp[0]);
+    // With "1100" the results cannot be exported: the hot keys do nothing.
+    EXPECT_TRUE(stops({hot_r, hot_v}, [] { save(); }));
+    EXPECT_FALSE(has_file("forprn.res"));
+    EXPECT_TRUE(stops({hot_a, k_enter}, [] { save(); }));
+    EXPECT_EQ(get_file("forprn.res"), data.exported());
+    save_flags = tracked("1111");
+    EXPECT_TRUE(stops({hot_v, k_enter}, [] { save(); }));
+    EXPECT_EQ(get_file("forprn.res"), data.exported() + results.exported());
+    EXPECT_TRUE(stops({hot_r, k_enter}, [] { save(); }));
+    EXPECT_EQ(get_file("forprn.res"), results.exported());
+    // Библиотека stores the current values.
+    use_values(default_values, false);
+    darea0 = data.first();
+    dmrow = 5;
+    EXPECT_TRUE(stops({hot_b, k_enter}, [] { save(); }));
+    EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
+}
