@@ -62,7 +62,7 @@ fuzz_opts_keys := -max_len=2048
 # $(call fuzz_run,TARGET,SECONDS,LOG): one run of a target; any finding fails it.
 fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
   -rss_limit_mb=2048 -print_final_stats=1 $(fuzz_opts_$(1)) \
-  -artifact_prefix=build-fuzz/findings/$(1)- build-fuzz/corpus/$(1) tests/fuzz/seeds/$(1) \
+  -artifact_prefix=$(CURDIR)/build-fuzz/findings/$(1)- build-fuzz/corpus/$(1) tests/fuzz/seeds/$(1) \
   >build-fuzz/logs/$(3).log 2>&1 || { tail -40 build-fuzz/logs/$(3).log; exit 1; }; \
   grep -E '^stat::number_of_executed_units|^Done' build-fuzz/logs/$(3).log
 

@@ -1,12 +1,12 @@
 // Fuzzing the input-data library's files. The input is cut at every "@@": the first piece
 // is the index d_s_2.fls, piece k the data file d_s_2.dk (a piece "!" leaves that file
 // out). Each input writes them into a temporary directory, reads the library, loads every
-// listed set, and releases what that allocated (as a store does before it reads the
-// library again), so memory must come back to where it was.
+// listed set, and releases what that allocated, so memory must come back to where it was.
 // A load must give exactly the bytes of one of the data files (LF made NUL); when the
 // index is clean (a count line, then entry lines "number blank description"), entry k of
 // the list must be the k-th entry whose data file exists, with its own description and
 // its own file's bytes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -29,8 +29,11 @@
 #include "textmem/blocks.h"
 
 namespace {
+int home = -1;   // the directory the fuzzer started in
+
 [[noreturn]] void finding(const std::string& what) {
     std::fprintf(stderr, "lib_fuzz: %s\n", what.c_str());
+    if (home >= 0 && fchdir(home) != 0) std::perror("fchdir");   // the crash input is saved there
     std::abort();
 }
 
@@ -48,7 +51,7 @@ std::vector<std::string> pieces(const uint8_t* d, std::size_t n) {
 }
 
 // What a clean index lists: the entries whose data file exists, in order, with their
-// descriptions. Empty optional (false) when the index is not clean.
+// descriptions; false when the index is not clean.
 struct entry {
     int nf;
     std::string desc;
@@ -61,7 +64,9 @@ bool clean_entries(const std::string& idx, const std::map<int, std::string>& fil
     if (!robust::alldigits(cnt)) return false;
     int n = std::stoi(cnt);
     std::size_t p = lf + 1;
-    for (int k = 0; k < n && p < idx.size(); ++k) {
+    // The count is of listed sets: an entry left out for want of its file takes no
+    // place, so the lines after it are read on.
+    while (static_cast<int>(out->size()) < n && p < idx.size()) {
         std::size_t e = idx.find('\n', p);
         if (e == std::string::npos) return false;
         std::string l = idx.substr(p, e - p);
@@ -88,11 +93,12 @@ int menu_blocks() {
     return 1 + (alloc_tracked(dinpmnu->p) ? 1 : 0) + (alloc_tracked(dinpmnu->hkeys) ? 1 : 0);
 }
 
-void release() {
-    sfree(datlib);
-    sfree(buflib);
-    datlib = nullptr;
-    buflib = nullptr;
+// Reading an empty directory's library drops what the last reading held (a list menu
+// built over a library stays until the next one replaces it).
+void release(const std::string& dir) {
+    robust::clear_dir(dir);
+    readlib();
+    if (numlib != 0 || datlib || buflib) finding("an empty directory still lists sets");
     if (dmrow) clmem(darea0, dmrow);
     darea0 = darea1 = nullptr;
     dmrow = dblknum = 0;
@@ -107,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     if (base < 0) {
         char tmpl[] = "/tmp/zok-fuzz-lib-XXXXXX";
         const char* t = mkdtemp(tmpl);
-        if (!t || chdir(t) != 0) std::abort();
+        if (!t) std::abort();
         dir = t;
         std::atexit([] {
             robust::clear_dir(dir);
@@ -132,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     std::vector<entry> want;
     bool clean = clean_entries(p[0], files, &want);
 
+    // The library lives in the current directory; the fuzzer's own paths are relative to
+    // the one it started in, which is back before the input ends.
+    if (home < 0) home = open(".", O_RDONLY | O_DIRECTORY);
+    if (home < 0 || chdir(dir.c_str()) != 0) std::abort();
     // Enters answer the messages of damaged files; running out of them is a finding.
     plat_script(std::vector<int>(4096, 500));
     step2_flag = 1;
@@ -175,9 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     if (dsyms != defaults) sfree(dsyms);
     dsyms = defaults;
     dsymnum = defnum;
-    release();
+    release(dir);
     if (alloc_count() != base + menu_blocks())
         finding("tracked blocks: " + std::to_string(alloc_count()) + " after release, " +
                 std::to_string(base + menu_blocks()) + " expected");
+    if (fchdir(home) != 0) std::abort();
     return 0;
 }
