@@ -7,6 +7,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench clean
 .PHONY: build-fuzz fuzz-smoke fuzz soak
+SOAK_KEYS ?= 1000000
+SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
 PACKAGES += clang libclang-rt-14-dev
 
@@ -82,3 +84,9 @@ fuzz: build-fuzz
 
 $(foreach t,$(FUZZ_TARGETS),fuzz-$(t)):
 	@$(call fuzz_run,$(@:fuzz-%=%),$(FUZZ_TIME),$(@:fuzz-%=%))
+
+# The soak run: SOAK_KEYS random keys through the whole program under the sanitizers
+# (the test suite runs 50,000 of them in both builds).
+soak: build-asan
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ./zok_soak $(SOAK_KEYS) $(SOAK_SEED)

@@ -42,7 +42,7 @@ inline const std::vector<keyweight>& keymix_table() {
         std::vector<keyweight> w = {
             {k_up, 40},   {k_down, 50},  {k_left, 40},  {k_right, 40}, {k_home, 8},
             {k_end, 8},   {k_pgup, 8},   {k_pgdn, 8},   {k_tab, 40},   {k_shtab, 12},
-            {k_space, 15}, {k_enter, 150}, {k_esc, 60},  {k_del, 12},   {k_bs, 6},
+            {k_space, 15}, {k_enter, 150}, {k_esc, 35},  {k_del, 12},   {k_bs, 6},
             {k_ins, 1},   {k_f1, 1},     {k_f10, 1},    {k_altx, 1},
         };
         for (int d = '0'; d <= '9'; ++d) w.push_back({d, 22});

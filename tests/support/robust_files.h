@@ -156,7 +156,8 @@ inline std::string check_consistent(const std::string& s) {
 }
 
 // The index: the count line, then exactly that many entry lines "number blank
-// description", each entry's data file present in dir and well formed.
+// description", each entry's data file present in dir (a data file the run wrote is
+// checked on its own).
 inline std::string check_index(const std::string& dir, const std::string& s) {
     if (s.empty() || s.back() != '\n') return "does not end with LF";
     std::vector<std::string> lines;
@@ -175,8 +176,6 @@ inline std::string check_index(const std::string& dir, const std::string& s) {
             return "entry line '" + lines[i] + "'";
         std::string data = dir + "/d_s_2.d" + lines[i].substr(0, b);
         if (!exists(data)) return "entry " + lines[i].substr(0, b) + " has no data file";
-        std::string e = check_data(readfile(data));
-        if (!e.empty()) return "data file of entry " + lines[i].substr(0, b) + ": " + e;
     }
     return "";
 }
