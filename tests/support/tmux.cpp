@@ -328,13 +328,25 @@ int tmux_pane_pid(const tmux_run& r) {
     return std::atoi(tmux(r, {"display", "-p", "-t", r.target, "#{pane_pid}"}).c_str());
 }
 
+// A /proc file's text; empty when the process has gone, also between opening the file
+// and reading it (a stream would throw there).
+static std::string proc_text(const std::string& path) {
+    std::string s;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        char buf[1024];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
 int child_pid(int parent, const std::string& name, int ms) {
     for (long end = clock_ms() + ms;; nap(10)) {
         for (const auto& e : std::filesystem::directory_iterator("/proc")) {
             std::string pid = e.path().filename().string();
             if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::ifstream f(e.path() / "stat");
-            std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            std::string stat = proc_text((e.path() / "stat").string());
             std::size_t open = stat.find('('), close = stat.rfind(')');
             if (open == std::string::npos || close == std::string::npos) continue;
             std::string comm = stat.substr(open + 1, close - open - 1);
@@ -349,8 +361,7 @@ int child_pid(int parent, const std::string& name, int ms) {
 
 bool pid_ended(int pid, int ms) {
     for (long end = clock_ms() + ms;; nap(10)) {
-        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::string stat = proc_text("/proc/" + std::to_string(pid) + "/stat");
         std::size_t close = stat.rfind(')');
         if (stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z'))
             return true;
