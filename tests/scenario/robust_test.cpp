@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "tests/support/askmodel.h"
 #include "tests/support/robust_files.h"
 #include "tests/support/scenario.h"
 
@@ -63,48 +64,6 @@ TEST(Memory, EachQueryOnUnchangedDataCostsTheSame) {
     for (int n = 1; n < 4; ++n) EXPECT_EQ(counts[n + 1] - counts[n], step) << "query " << n + 2;
 }
 
-namespace {
-// The text-entry dialog's answer after the keys, as the dialog edits it: the default
-// "forprn" in an 8-character answer of which 7 can be filled, the cursor after it; the
-// first typed character replaces the default, an editing key first keeps it.
-std::string ask_model(const keys& ks) {
-    std::string a = "forprn  ";
-    const int n = 7;
-    int p = 6;
-    bool touched = false;
-    for (int k : ks) {
-        if (k == k_bs) {
-            touched = true;
-            if (p > 0) {
-                for (int i = p - 1; i < n - 1; ++i) a[i] = a[i + 1];
-                a[n - 1] = ' ';
-                --p;
-            }
-        } else if (k == k_del) {
-            if (p < n) {
-                for (int i = p; i < n - 1; ++i) a[i] = a[i + 1];
-                a[n - 1] = ' ';
-                touched = true;
-            }
-        } else if (k == k_left) {
-            touched = true;
-            if (p > 0) --p;
-        } else if (k == k_right) {
-            touched = true;
-            if (p < n) ++p;
-        } else if (k >= 32 && k <= 255) {
-            if (!touched) {
-                for (int i = 0; i < p; ++i) a[i] = ' ';
-                p = 0;
-                touched = true;
-            }
-            if (p < n) a[p++] = static_cast<char>(k);
-        }
-    }
-    while (!a.empty() && a.back() == ' ') a.pop_back();
-    return a;
-}
-}  // namespace
 
 TEST(Paste, TenThousandKeysIntoTheExportName) {
     std::mt19937 g(11);
@@ -117,7 +76,7 @@ TEST(Paste, TenThousandKeysIntoTheExportName) {
         else
             burst.push_back(r == 6 ? k_left : r == 7 ? k_right : r == 8 ? k_bs : k_del);
     }
-    std::string name = ask_model(burst);
+    std::string name = ask_model(burst, "forprn", 8);
     ASSERT_FALSE(name.empty());
     // The data entered, then "Запись", "Аргументы", the burst, Enter.
     keys k = keys{k_enter, k_enter, k_esc, k_enter, k_esc, hot("З"), hot("А")} + burst + keys{k_enter};
