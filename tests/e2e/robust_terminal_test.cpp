@@ -169,3 +169,21 @@ TEST_F(robust_terminal_test, ShrunkAndGivenBackAtEveryKeyWait) {
     ASSERT_TRUE(tmux_wait_dead(run, &status));
     EXPECT_EQ(status, 0);
 }
+
+TEST_F(robust_terminal_test, StartedTooSmallKeysStillCount) {
+    // Started in 60 x 20: the notice only; keys typed meanwhile still act on the page,
+    // which shows as it stands once the window is large enough.
+    tmux_opts o;
+    o.width = 60;
+    o.height = 20;
+    run = tmux_start_zok(2, o);
+    ASSERT_TRUE(tmux_wait_text(run, "нужно не меньше 80 x 25"));
+    tmux_keys(run, {"Enter"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    tmux_keys(run, {"Enter"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(tmux_wait_text(run, "Данные", 200));
+    tmux_resize(run, 80, 25);
+    EXPECT_TRUE(tmux_wait_text(run, "Необходимо ввести размерность")) << "the form is open";
+    EXPECT_TRUE(tmux_wait_text(run, "Количество ребер  > ..4", 0));
+}
