@@ -52,7 +52,7 @@ clean:
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
 # (corpus/TARGET, started from tests/fuzz/seeds/TARGET), findings and logs.
-FUZZ_TARGETS := lib form calc keys
+FUZZ_TARGETS := lib form calc keys term
 FUZZ_SMOKE ?= 4
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 3
@@ -61,6 +61,7 @@ fuzz_opts_lib := -dict=tests/fuzz/lib.dict -max_len=4096
 fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
 fuzz_opts_keys := -max_len=2048
+fuzz_opts_term := -max_len=4096
 # $(call fuzz_run,TARGET,SECONDS,LOG): one run of a target; any finding fails it.
 fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
   -rss_limit_mb=2048 -print_final_stats=1 $(fuzz_opts_$(1)) \

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,4 +187,39 @@ TEST_F(robust_terminal_test, StartedTooSmallKeysStillCount) {
     tmux_resize(run, 80, 25);
     EXPECT_TRUE(tmux_wait_text(run, "Необходимо ввести размерность")) << "the form is open";
     EXPECT_TRUE(tmux_wait_text(run, "Количество ребер  > ..4", 0));
+}
+
+TEST_F(robust_terminal_test, RandomBytesFromTheTerminal) {
+    // Bursts of random bytes (broken UTF-8, stray and cut escape sequences, control
+    // bytes) at whatever the program shows; it must take them all and still end in order
+    // on Alt+X (an Alt+X inside a burst ends it in order too). No '/', so that a name
+    // typed into the export dialog stays inside the run's directory.
+    std::mt19937 g(2024);
+    int runs = 0;
+    for (int round = 0; round < 6; ++round) {
+        run = tmux_start_zok(2);
+        ASSERT_TRUE(tmux_wait_text(run, "Ввод исходных данных задачи "));
+        ++runs;
+        int status = -1;
+        bool ended = false;
+        for (int burst = 0; burst < 8 && !ended; ++burst) {
+            std::vector<int> bytes;
+            for (int i = 0; i < 200; ++i) {
+                int b = static_cast<int>(g() % 256);
+                if (g() % 4 == 0) b = "\x1b[O0123;~ABCDx\r\t"[g() % 16];
+                bytes.push_back(b == '/' ? '.' : b);
+            }
+            tmux_hex(run, bytes);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            ended = tmux_wait_dead(run, &status, 0);
+        }
+        if (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));   // a held sequence ends
+            tmux_hex(run, {0x1b, 'x'});
+            ASSERT_TRUE(tmux_wait_dead(run, &status, 10000)) << "round " << round << ": Alt+X";
+        }
+        EXPECT_EQ(status, 0) << "round " << round;
+        tmux_stop(run);
+    }
+    EXPECT_EQ(runs, 6);
 }

@@ -1,0 +1,70 @@
+// Fuzzing the decoding of terminal input: the input is a stream of timed events as curses
+// hands them over (characters of any code point, KEY_* codes, Esc delays passing), fed to
+// the decoder and taken from it one key at a time, as the key wait does. Every key that
+// comes out must be one the system knows (a CP866 byte, or 500 + a scan code); and where
+// the stream holds no Esc and no function key, each character with a CP866 form gives
+// exactly its one key: nothing lost, nothing added.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/keyboard.h"
+
+namespace {
+[[noreturn]] void finding(const char* what, long a) {
+    std::fprintf(stderr, "term_fuzz: %s (%ld)\n", what, a);
+    std::abort();
+}
+
+bool known(int k) { return (k >= 0 && k <= 255) || (k >= 500 && k <= 640); }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
+    kbd_state s;
+    s.delay = 25;
+    long now = 0;
+    int out = 0, expected = 0;
+    bool plain = true;   // no Esc, no function key so far
+    auto drain = [&] {
+        for (int k; (k = kbd_take(s)) >= 0;) {
+            if (!known(k)) finding("unknown key code", k);
+            ++out;
+        }
+        if (s.count != 0) finding("keys left after taking them all", s.count);
+    };
+    for (std::size_t i = 0; i + 1 < n;) {
+        uint8_t op = d[i++];
+        now += op >> 5 == 7 ? 40 + d[i] : op >> 5;   // gaps of 0..6 ms, or beyond the delay
+        if ((op & 0x18) == 0x18) {                    // time passes with no event
+            kbd_tick(s, now);
+            drain();
+            continue;
+        }
+        unsigned code;
+        bool fn = op & 0x10;
+        if (fn) {
+            code = 0400 + d[i++];                      // curses' KEY_* codes
+        } else if (op & 0x08) {
+            if (i + 2 > n) break;
+            code = (static_cast<unsigned>(d[i]) << 8 | d[i + 1]) % 0x110000;
+            if (op & 0x04) code |= 0x10000;            // beyond the 16-bit plane too
+            i += 2;
+        } else {
+            code = d[i++];
+        }
+        if (fn || code == 27) plain = false;
+        if (plain && kbd_code(false, code) >= 0) ++expected;
+        kbd_put(s, kbd_event{fn, code, now});
+        drain();
+        long dl = kbd_deadline(s);
+        if (dl >= 0 && dl < now - 1000000) finding("a deadline long past", dl);
+    }
+    // The last held Esc comes out once its delay has passed.
+    now += s.delay + 10;
+    kbd_tick(s, now);
+    drain();
+    if (s.held) finding("an Esc still held after its delay", s.held);
+    if (plain && out != expected) finding("keys lost or added in plain input", out - expected);
+    return 0;
+}
