@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     if (n == 0) return 0;
     const std::string dir = workdir();
     robust::clear_dir(dir);
-    auto kind = static_cast<robust::library>(d[0] % 4);
+    auto kind = static_cast<robust::library>(d[0] % 5);
     robust::prepare(dir, kind);
     auto before = robust::snapshot(dir);
     std::vector<int> keys = keymix_decode(d + 1, n - 1);

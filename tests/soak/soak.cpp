@@ -2,7 +2,7 @@
 // program, run after run. A run ends when the program ends (Alt+X, the exit question, a
 // termination code) or when its share of keys is used up; the next run starts afresh, in
 // turn in a directory that keeps what earlier runs stored, in an empty one, and in ones
-// holding a sound, a long and a damaged library.
+// holding a sound, a long, a damaged library and one with odd index lines.
 //   zok_soak KEYS [SEED]
 // Every run must end in order; park must give back every tracked block (and nothing else
 // may leak: LeakSanitizer checks at each park); at every 64th key wait the live tracked
@@ -40,6 +40,7 @@ extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 // real exit ends the process with the buffer still in reach. Their normal release is
 // checked by the unit tests' own leak check.
 extern "C" const char* __lsan_default_suppressions() { return "leak:menu/dialogs.cpp\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
 // What a child reports back through its pipe.
@@ -159,14 +160,14 @@ void remove_dir(const std::string& d) {
 }
 
 const char* kind_name(int k) {
-    static const char* n[] = {"kept", "empty", "sound", "long", "damaged"};
+    static const char* n[] = {"kept", "empty", "sound", "long", "damaged", "odd"};
     return n[k];
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     // zok_soak --replay FILE KIND: the keys of FILE (one code a line) in a directory of
-    // that kind (0 kept, 1 empty, 2 sound, 3 long, 4 damaged), traced key by key.
+    // that kind (0 kept, 1 empty, 2 sound, 3 long, 4 damaged, 5 odd), traced key by key.
     if (argc == 4 && std::strcmp(argv[1], "--replay") == 0) {
         std::vector<int> keys;
         std::string body = robust::readfile(argv[2]);
@@ -198,13 +199,13 @@ int main(int argc, char** argv) {
 
     long delivered = 0;
     long runs = 0, parked = 0, ran_out = 0, signalled = 0;
-    long per_kind[5] = {};
+    long per_kind[6] = {};
     int worst_excess = 0;
     long worst_at = 0;
     long entered = 0, calculated = 0, stores = 0, exports = 0;
     std::string failed;
     while (delivered < want && failed.empty()) {
-        int kind = static_cast<int>(runs % 5);
+        int kind = static_cast<int>(runs % 6);
         std::string dir = kind == 0 ? kept : make_dir();
         if (kind >= 2) robust::prepare(dir, static_cast<robust::library>(kind - 1));
         auto before = robust::snapshot(dir);
@@ -288,8 +289,8 @@ int main(int argc, char** argv) {
     std::printf("soak: %ld keys in %ld runs (seed %u): %ld parked, %ld ran out of keys, %ld by a "
                 "termination code; %s\n",
                 delivered, runs, seed, parked, ran_out, signalled, failed.empty() ? "no failure" : failed.c_str());
-    std::printf("soak: runs per directory: kept %ld, empty %ld, sound %ld, long %ld, damaged %ld\n",
-                per_kind[0], per_kind[1], per_kind[2], per_kind[3], per_kind[4]);
+    std::printf("soak: runs per directory: kept %ld, empty %ld, sound %ld, long %ld, damaged %ld, odd %ld\n",
+                per_kind[0], per_kind[1], per_kind[2], per_kind[3], per_kind[4], per_kind[5]);
     std::printf("soak: runs through a data entry %ld, through a calculation %ld; runs that stored "
                 "a set %ld, exports written %ld\n",
                 entered, calculated, stores, exports);

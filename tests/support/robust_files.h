@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
+
 namespace robust {
 
 inline std::string readfile(const std::string& path) {
@@ -43,8 +45,9 @@ inline std::string dataset(const std::vector<int>& coords) {
     return s + '\n';
 }
 
-inline std::string pad30(const std::string& d) {
-    std::string s = d.substr(0, 30);
+// A description as the store writes it: the UTF-8 text in CP866, cut or padded to 30.
+inline std::string pad30(const std::string& utf8) {
+    std::string s = cp866::from_utf8(utf8.c_str()).substr(0, 30);
     s.resize(30, ' ');
     return s;
 }
@@ -60,7 +63,7 @@ inline std::vector<int> ladder(int k) {
     return c;
 }
 
-enum class library { none, sound, long_list, damaged };
+enum class library { none, sound, long_list, damaged, odd };
 
 // Writes a prepared library into dir (which must hold none yet).
 inline void prepare(const std::string& dir, library kind) {
@@ -98,6 +101,21 @@ inline void prepare(const std::string& dir, library kind) {
                                   pad30("не формат") + "\n4 " + pad30("мало значений") +
                                   "\n5 " + pad30("ноль"));
         break;
+    case library::odd: {
+        // Sound data behind odd index lines: a description of 300 characters, an empty
+        // one, control and box-drawing bytes, a CR before the LF, a number with leading
+        // zeros, two entries on one file, the highest number there is.
+        writefile(b + ".d1", dataset(example));
+        writefile(b + ".d7", dataset(fan()));
+        writefile(b + ".d999", dataset(ladder(3)));
+        std::string ctl;
+        for (int c = 1; c < 32; ++c)
+            if (c != '\n') ctl += static_cast<char>(c);
+        writefile(b + ".fls", "8\n1 " + std::string(300, 'x') + "\n7 \n1 " + ctl + "\n7 " +
+                                  cp866::from_utf8("╔═╗░▒▓█") + "\n1 " + cp866::from_utf8("с CR") +
+                                  "\r\n007 " + cp866::from_utf8("нули") + "\n999 " + pad30("последний") + "\n1\n");
+        break;
+    }
     }
 }
 
