@@ -91,17 +91,7 @@ void setcur(int b, int e) {
 }
 
 void appendblk() {
-    list* first = nullptr;
-    list* last = nullptr;
-    getblock(&first, &last, ddynrow);
-    if (darea1)
-        darea1->next = first;
-    else
-        darea0 = first;
-    darea1 = last;
-    writeblock(ddynblk, ddynvars, nullptr, ddynrow, wc, ddynelem, first, empty_at);
-    ++dblknum;
-    dmrow += ddynrow;
+    addrun(ddynblk, ddynvars, nullptr, ddynrow, ddynelem);
     dsymnum += ddynelem;
 }
 

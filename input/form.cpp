@@ -27,9 +27,16 @@ int count_seps(const char* s) {
     return n;
 }
 
+// Each block is one run; the link of its last line leads to the next block.
+const list* skip(const list* mem, int rows) {
+    for (int r = 0; r < rows && mem; ++r) mem = mem->next;
+    return mem;
+}
+}  // namespace
+
 // Links one run of `rows` lines after the chain's last line (or starts the chain) and
-// fills it from a template.
-void add_run(const line* blk, const vars* vdef, const char** lch, int rows, int elem) {
+// fills it from a template: with values from *lch, or empty when lch is null.
+void addrun(const line* blk, const vars* vdef, const char** lch, int rows, int elem) {
     list* first = nullptr;
     list* last = nullptr;
     getblock(&first, &last, rows);
@@ -42,12 +49,6 @@ void add_run(const line* blk, const vars* vdef, const char** lch, int rows, int 
     ++dblknum;
     dmrow += rows;
 }
-// Each block is one run; the link of its last line leads to the next block.
-const list* skip(const list* mem, int rows) {
-    for (int r = 0; r < rows && mem; ++r) mem = mem->next;
-    return mem;
-}
-}  // namespace
 
 void inpmem() {
     bool stat = dstatrow > 0;
@@ -78,8 +79,8 @@ void inpmem() {
     darea0 = darea1 = nullptr;
     dblknum = 0;
     dmrow = 0;
-    if (stat) add_run(dstatblk, dstatvars, &cur, dstatrow, dstatelem);
-    for (int b = 0; b < blocks; ++b) add_run(ddynblk, ddynvars, &cur, ddynrow, ddynelem);
+    if (stat) addrun(dstatblk, dstatvars, &cur, dstatrow, dstatelem);
+    for (int b = 0; b < blocks; ++b) addrun(ddynblk, ddynvars, &cur, ddynrow, ddynelem);
     sfree(padded);
     status(" ");
 }

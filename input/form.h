@@ -10,4 +10,5 @@ extern int dblknum;
 void inpmem();
 void restvar();
 char* inpdata();
+void addrun(const line* blk, const vars* vdef, const char** lch, int rows, int elem);
 void getvars(char** ls, int offset, int num, int* lens, const vars* cv, const list* mem);

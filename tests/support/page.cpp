@@ -27,3 +27,13 @@ void clear_page() {
         vid_mem[i + 1] = 7;
     }
 }
+
+std::string box_text(int x) {
+    std::string s = row_text(x);
+    const std::string bar = "│";
+    std::size_t a = s.find(bar), b = s.rfind(bar);
+    if (a == std::string::npos || b == a) return "";
+    s = s.substr(a + bar.size(), b - a - bar.size());
+    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
+    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
+}

@@ -11,5 +11,7 @@ std::string row_text(int x, int y0 = 0, int y1 = 79);
 int row_attr(int x, int y);
 // Key codes that type a UTF-8 text (each character as its CP866 byte).
 std::vector<int> typed(const char* utf8);
+// The text on row x between the single frame lines of a dialog box, trimmed.
+std::string box_text(int x);
 // Clears the live page to blanks in attribute 7.
 void clear_page();

@@ -3,6 +3,8 @@
 // the form, free appending without a count field, and the hand-over in input().
 #include <gtest/gtest.h>
 
+#include "tests/support/page.h"
+
 #include <string>
 #include <vector>
 
@@ -56,16 +58,6 @@ std::string kinds(int line, int y, int n = 4) {
     return s;
 }
 std::string screen(int x, int y, int n = 4) { return row_text(x, y, y + n - 1); }
-
-std::string box_text(int x) {
-    std::string s = row_text(x);
-    const std::string bar = "│";
-    std::size_t a = s.find(bar), b = s.rfind(bar);
-    if (a == std::string::npos || b == a) return "";
-    s = s.substr(a + bar.size(), b - a - bar.size());
-    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
-}
 
 std::string readback() {
     char* s = inpdata();

@@ -2,6 +2,8 @@
 // value count that does not fit the templates, and the redraw of restvar.
 #include <gtest/gtest.h>
 
+#include "tests/support/page.h"
+
 #include <string>
 
 #include "console/keys.h"
@@ -14,16 +16,6 @@ protected:
     void SetUp() override { task_ready(); }
     input_state keep;
 };
-
-std::string box_text(int x) {
-    std::string s = row_text(x);
-    const std::string bar = "│";
-    std::size_t a = s.find(bar), b = s.rfind(bar);
-    if (a == std::string::npos || b == a) return "";
-    s = s.substr(a + bar.size(), b - a - bar.size());
-    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
-}
 
 std::string readback() {
     char* s = inpdata();

@@ -3,6 +3,8 @@
 // set, and every failure of the files, a full disk included.
 #include <gtest/gtest.h>
 
+#include "tests/support/page.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -24,16 +26,6 @@ std::string desc30(const std::string& utf8) {
     return s;
 }
 
-// The text on row x between the single frame lines of a dialog box, trimmed.
-std::string box_text(int x) {
-    std::string s = row_text(x);
-    const std::string bar = "│";
-    std::size_t a = s.find(bar), b = s.rfind(bar);
-    if (a == std::string::npos || b == a) return "";
-    s = s.substr(a + bar.size(), b - a - bar.size());
-    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
-}
 std::string message_text() { return box_text(11); }
 
 class LibraryFiles : public ::testing::Test {

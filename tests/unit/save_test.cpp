@@ -2,6 +2,8 @@
 // texts, the file name from the dialog, replacing, and the failures to create or write.
 #include <gtest/gtest.h>
 
+#include "tests/support/page.h"
+
 #include <sys/stat.h>
 
 #include <string>
@@ -39,16 +41,6 @@ struct chain {
         return s;
     }
 };
-
-std::string box_text(int x) {
-    std::string s = row_text(x);
-    const std::string bar = "│";
-    std::size_t a = s.find(bar), b = s.rfind(bar);
-    if (a == std::string::npos || b == a) return "";
-    s = s.substr(a + bar.size(), b - a - bar.size());
-    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
-}
 
 class SaveExport : public ::testing::Test {
 protected:
