@@ -60,7 +60,7 @@ FUZZ_ENV := ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 UBSAN_OPTIONS=print
 fuzz_opts_lib := -dict=tests/fuzz/lib.dict -max_len=4096
 fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
-fuzz_opts_keys := -max_len=2048
+fuzz_opts_keys := -max_len=2048 -len_control=0
 fuzz_opts_term := -max_len=4096
 # $(call fuzz_run,TARGET,SECONDS,LOG): one run of a target; any finding fails it.
 fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
