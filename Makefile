@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench clean
-.PHONY: build-fuzz fuzz-smoke fuzz soak
+.PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
@@ -49,6 +49,7 @@ bench: build
 
 clean:
 	rm -rf build build-asan
+clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
 # (corpus/TARGET, started from tests/fuzz/seeds/TARGET), findings and logs.
@@ -91,3 +92,6 @@ $(foreach t,$(FUZZ_TARGETS),fuzz-$(t)):
 soak: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ./zok_soak $(SOAK_KEYS) $(SOAK_SEED)
+
+clean-fuzz:
+	rm -rf build-fuzz
