@@ -1,8 +1,9 @@
 // Fuzzing the whole program with key streams. The first byte chooses what the directory
 // holds at start (no library, a sound one, a long list, a damaged one, one with odd
 // index lines) and the arguments (two: silent; one: with sound; none: the password, typed
-// right); the rest is the key stream (tests/support/keymix.h). The program's state is global and set up once per
-// run, so each input runs in a fresh process, and forkcov hands its coverage back.
+// right); the rest is the key stream (tests/support/keymix.h). The program's state is
+// global and set up once per run, so each input runs in a fresh process, and forkcov
+// hands its coverage back.
 // A run must end in order (Alt+X, the exit question, a termination code, or the end of
 // the keys), give back every tracked block when it parks, and leave every file it wrote
 // well formed.
