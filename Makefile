@@ -63,10 +63,11 @@ fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
 fuzz_opts_keys := -max_len=2048 -len_control=0
 fuzz_opts_term := -max_len=4096
-# $(call fuzz_run,TARGET,SECONDS,LOG): one run of a target; any finding fails it.
+# $(call fuzz_run,TARGET,SECONDS,LOG,CORPUS): one run of a target from its seeds and the
+# corpus directory; any finding fails it.
 fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
   -rss_limit_mb=2048 -print_final_stats=1 $(fuzz_opts_$(1)) \
-  -artifact_prefix=$(CURDIR)/build-fuzz/findings/$(1)- build-fuzz/corpus/$(1) tests/fuzz/seeds/$(1) \
+  -artifact_prefix=$(CURDIR)/build-fuzz/findings/$(1)- $(4) tests/fuzz/seeds/$(1) \
   >build-fuzz/logs/$(3).log 2>&1 || { tail -40 build-fuzz/logs/$(3).log; exit 1; }; \
   grep -E '^stat::number_of_executed_units|^Done' build-fuzz/logs/$(3).log
 
@@ -75,9 +76,11 @@ build-fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 	mkdir -p build-fuzz/findings build-fuzz/logs $(foreach t,$(FUZZ_TARGETS),build-fuzz/corpus/$(t))
 
-# A few seconds per target, inside `make test`.
+# A few seconds per target, inside `make test`: from the seeds alone, so that its time
+# does not grow with the long runs' corpora.
 fuzz-smoke: build-fuzz
-	@$(foreach t,$(FUZZ_TARGETS),echo "fuzz_$(t): $(FUZZ_SMOKE) s"; $(call fuzz_run,$(t),$(FUZZ_SMOKE),$(t)-smoke);)
+	@$(foreach t,$(FUZZ_TARGETS),echo "fuzz_$(t): $(FUZZ_SMOKE) s"; rm -rf build-fuzz/smoke/$(t); \
+	  mkdir -p build-fuzz/smoke/$(t); $(call fuzz_run,$(t),$(FUZZ_SMOKE),$(t)-smoke,build-fuzz/smoke/$(t));)
 
 # The long run: FUZZ_TIME seconds per target, FUZZ_JOBS targets at a time; logs in
 # build-fuzz/logs/TARGET.log, findings in build-fuzz/findings/TARGET-*.
@@ -85,7 +88,7 @@ fuzz: build-fuzz
 	$(MAKE) -j $(FUZZ_JOBS) $(foreach t,$(FUZZ_TARGETS),fuzz-$(t))
 
 $(foreach t,$(FUZZ_TARGETS),fuzz-$(t)):
-	@$(call fuzz_run,$(@:fuzz-%=%),$(FUZZ_TIME),$(@:fuzz-%=%))
+	@$(call fuzz_run,$(@:fuzz-%=%),$(FUZZ_TIME),$(@:fuzz-%=%),build-fuzz/corpus/$(@:fuzz-%=%))
 
 # The soak run: SOAK_KEYS random keys through the whole program under the sanitizers
 # (the test suite runs 50,000 of them in both builds).
