@@ -1,7 +1,9 @@
 // Fuzzing the whole program with key streams. The first byte chooses what the directory
-// holds at start (no library, a sound one, a long list, a damaged one); the rest is the
-// key stream (tests/support/keymix.h). The program's state is global and set up once per
-// run, so each input runs in a fresh process, and forkcov hands its coverage back.
+// holds at start (no library, a sound one, a long list, a damaged one, one with odd
+// index lines) and the arguments (two: silent; one: with sound; none: the password, typed
+// right); the rest is the key stream (tests/support/keymix.h). The program's state is
+// global and set up once per run, so each input runs in a fresh process, and forkcov
+// hands its coverage back.
 // A run must end in order (Alt+X, the exit question, a termination code, or the end of
 // the keys), give back every tracked block when it parks, and leave every file it wrote
 // well formed.
@@ -43,15 +45,17 @@ std::string workdir() {
     _exit(3);
 }
 
-void child(const std::string& dir, const std::vector<int>& keys, robust::library kind,
+void child(const std::string& dir, std::vector<int> keys, int args, robust::library kind,
            const std::map<std::string, std::string>& before) {
     if (chdir(dir.c_str()) != 0) child_fails("no directory");
     char name[] = "zok", a1[] = "1", a2[] = "2";
     char* argv[] = {name, a1, a2, nullptr};
+    // Without arguments the password comes first: the right one, then the stream.
+    if (args == 0) keys.insert(keys.begin(), {'m', 'i', 'b', 500});
     plat_script(keys);
     int code = -1;
     try {
-        zok_main(3, argv);
+        zok_main(args + 1, argv);
     } catch (const plat_exited& e) {
         code = e.code;
     }
@@ -69,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     const std::string dir = workdir();
     robust::clear_dir(dir);
     auto kind = static_cast<robust::library>(d[0] % 5);
+    int args = (d[0] / 5) % 4 == 3 ? 0 : (d[0] / 5) % 4 == 2 ? 1 : 2;   // mostly silent
     robust::prepare(dir, kind);
     auto before = robust::snapshot(dir);
     std::vector<int> keys = keymix_decode(d + 1, n - 1);
@@ -76,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     int pid = forkcov_begin(30);
     if (pid < 0) std::abort();
     if (pid == 0) {
-        child(dir, keys, kind, before);
+        child(dir, keys, args, kind, before);
         forkcov_child_end(0);
     }
     int st = forkcov_wait(pid);

@@ -5,7 +5,7 @@
 // A load must give exactly the bytes of one of the data files (LF made NUL); when the
 // index is clean (a count line, then entry lines "number blank description"), entry k of
 // the list must be the k-th entry whose data file exists, with its own description and
-// its own file's bytes.
+// its own file's bytes. Then the values are stored as a new set, which must load back.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,6 +86,33 @@ std::string loaded(const std::string& file) {
     for (char& c : s)
         if (c == '\n') c = 0;
     return s;
+}
+
+// Stores the current values (the last set loaded, or the defaults) as a new set, the
+// description dialog answered with its default. The index written must be well formed,
+// the new set must be listed last and load back as the values stored, and, for a clean
+// index, no listed set's data file may have changed.
+void store(const std::string& dir, const std::map<int, std::string>& files, const std::vector<entry>* listed) {
+    std::string values = dsyms;
+    int before = numlib;
+    bool full = false;
+    if (listed)
+        for (const entry& e : *listed) full |= e.nf == 999;
+    svdata();
+    std::string idx = robust::readfile(dir + "/d_s_2.fls");
+    if (full && numlib == before) return;   // the highest number taken: a free one, or none
+    std::string bad = robust::check_index(dir, idx);
+    if (!bad.empty()) finding("index written badly: " + bad);
+    if (numlib != before + 1)
+        finding("after a store " + std::to_string(numlib) + " sets listed, " + std::to_string(before + 1) + " expected");
+    if (listed)
+        for (const entry& e : *listed) {
+            auto it = files.find(e.nf);
+            if (it != files.end() && robust::readfile(dir + "/d_s_2.d" + std::to_string(e.nf)) != it->second)
+                finding("a store changed the data file of listed set " + std::to_string(e.nf));
+        }
+    if (inpload(numlib) != 1) finding("the set just stored does not load");
+    if (values != dsyms) finding("the set just stored loads other values");
 }
 
 int menu_blocks() {
@@ -179,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
             }
             if (!found) finding("entry " + std::to_string(k) + " loaded bytes that are not its file's");
         }
+        store(dir, files, clean ? &want : nullptr);
     } catch (const plat_exited& e) {
         finding("the library waited for more keys than its messages need: " + std::to_string(e.code));
     }
