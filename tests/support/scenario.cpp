@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -88,6 +89,10 @@ scenario run_scenario(int args, const std::vector<int>& keys, std::string* dir) 
     close(fds[0]);
     int st = 0;
     waitpid(pid, &st, 0);
+    if (!dir) {   // nobody will read the files: leave no directory behind
+        std::error_code ec;
+        std::filesystem::remove_all(d, ec);
+    }
     if (!ok) {
         res.code = WIFSIGNALED(st) ? -WTERMSIG(st) : -1000 - WEXITSTATUS(st);
         return res;
