@@ -46,6 +46,19 @@ void emit(kbd_state& s, int code) {
     ++s.count;
 }
 
+// The cursor keys' finals, shared by the CSI and the SS3 forms; -1 for any other final.
+int cursor_code(unsigned final) {
+    switch (final) {
+    case 'A': return 572;
+    case 'B': return 580;
+    case 'C': return 577;
+    case 'D': return 575;
+    case 'H': return 571;
+    case 'F': return 579;
+    default: return -1;
+    }
+}
+
 // The code of a finished CSI sequence (Esc [ params final) in the xterm / VT220 forms;
 // modified keys and everything else give -1 and are dropped whole.
 int csi_code(const kbd_state& s, unsigned final) {
@@ -71,27 +84,14 @@ int csi_code(const kbd_state& s, unsigned final) {
         }
     }
     if (n > 1) return -1;
-    switch (final) {
-    case 'A': return 572;
-    case 'B': return 580;
-    case 'C': return 577;
-    case 'D': return 575;
-    case 'H': return 571;
-    case 'F': return 579;
-    case 'Z': return 515;
-    default: return -1;
-    }
+    if (final == 'Z') return 515;
+    return cursor_code(final);
 }
 
 // The code of Esc O final: cursor keys, F1-F4, and the keypad in application mode.
 int ss3_code(unsigned final) {
+    if (int c = cursor_code(final); c >= 0) return c;
     switch (final) {
-    case 'A': return 572;
-    case 'B': return 580;
-    case 'C': return 577;
-    case 'D': return 575;
-    case 'H': return 571;
-    case 'F': return 579;
     case 'P': case 'Q': case 'R': case 'S': return 559 + static_cast<int>(final - 'P');
     case 'M': return 500;
     case 'j': return '*';

@@ -110,27 +110,26 @@ void ansreb(const list_rebro* reb) {
     outcoord(reb->b->y);
 }
 
+// One node on a new line: an edge node's edge, or a median node's split value.
+static void nodeline(const list_knots* rtr, const char* edge, const char* median) {
+    if (rtr->reb) {
+        moutstr(1, 0, edge, label, fill);
+        ansreb(rtr->reb);
+    } else {
+        moutstr(1, 0, median, label, fill);
+        outsplit(rtr->y);
+    }
+}
+
 void treeans(const list_knots* rtr) {
     if (!rtr) {
         moutstr(1, 0, " пусто...  "_cp, label, fill);
         return;
     }
-    if (rtr->reb) {
-        moutstr(1, 0, " Ребро : "_cp, label, fill);
-        ansreb(rtr->reb);
-    } else {
-        moutstr(1, 0, " Медиана : "_cp, label, fill);
-        outsplit(rtr->y);
-    }
+    nodeline(rtr, " Ребро : "_cp, " Медиана : "_cp);
     moutstr(1, 0, " Левое поддерево : "_cp, label, fill);
     treeans(rtr->left);
-    if (rtr->reb) {
-        moutstr(1, 0, " *  Ребро : "_cp, label, fill);
-        ansreb(rtr->reb);
-    } else {
-        moutstr(1, 0, " * Медиана : "_cp, label, fill);
-        outsplit(rtr->y);
-    }
+    nodeline(rtr, " *  Ребро : "_cp, " * Медиана : "_cp);
     moutstr(1, 0, " Правое поддерево : "_cp, label, fill);
     treeans(rtr->right);
 }
