@@ -17,6 +17,7 @@ using namespace tty;
 
 namespace {
 kbd_state kbd;
+bool mouse_on = false;           // the terminal reports the mouse to us
 bool curses_holds_esc = false;   // curses itself waits the Esc delay after an Esc
 int idle_reads = 0;              // input reported ready but nothing came: end of input
 
@@ -78,9 +79,29 @@ int escdelay_setting() {
     }
     return 25;
 }
+
+// The curses code of a key its terminal description names by capability cap; 0: none.
+unsigned named_key(const char* cap) {
+    const char* s = tigetstr(cap);
+    if (!s || s == reinterpret_cast<const char*>(-1)) return 0;
+    int k = key_defined(s);
+    return k > 0 ? static_cast<unsigned>(k) : 0;
+}
+
+// Mouse reports are asked for through curses, which sends what the terminal description
+// gives for it (xterm's includes the SGR form; others get the 1000 mode alone, so the SGR
+// form is asked for besides: it has no limit of 223 columns, and its releases name their
+// button). The reports themselves come to the key decoder as characters: curses' own
+// reading of them is switched off, so that one decoder sees every form of them.
+void start_mouse() {
+    mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    mouseinterval(0);
+    putp("\033[?1006h");
+    add_restore("\033[?1006l\033[?1000l");
+}
 }  // namespace
 
-void tty::setup_input() {
+void tty::setup_input(bool mouse) {
     raw();
     noecho();
     nonl();
@@ -91,16 +112,29 @@ void tty::setup_input() {
     kbd = kbd_state{};
     kbd.delay = get_escdelay();
     curses_holds_esc = key_defined("\033") < 0;
+    kbd.ext[0][0] = named_key("kHOM5");
+    kbd.ext[0][1] = 619;
+    kbd.ext[1][0] = named_key("kEND5");
+    kbd.ext[1][1] = 617;
     idle_reads = 0;
+    mouse_on = mouse;
+    if (mouse) start_mouse();
+    keyok(KEY_MOUSE, FALSE);
 }
 
-void tty::close_input() {}
+void tty::close_input() {
+    if (!mouse_on) return;
+    mousemask(0, nullptr);
+    putp("\033[?1006l");
+    mouse_on = false;
+}
 
 int term_getkey() {
     if (!is_open) return 501;
     for (;;) {
         if (pending_sig) return signal_key();
         int k = kbd_take(kbd);
+        if (k >= 0 && is_mouse(k) && !mouse_on) continue;   // reports nobody asked for
         if (k >= 0) return k;
         if (read_event()) continue;
         long now = now_ms();

@@ -5,9 +5,9 @@
 
 #include <curses.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/termparts.h"
 
@@ -24,15 +24,25 @@ SCREEN* scrn = nullptr;
     std::fprintf(stderr, "zok: %s%s%s\n", why, term ? term : "", term ? "'" : "");
     std::exit(1);
 }
+
+// ZOK_MOUSE: on (or unset) takes the mouse reports; off leaves the mouse to the terminal,
+// whose own text selection then works.
+bool mouse_setting() {
+    const char* m = std::getenv("ZOK_MOUSE");
+    if (!m || !*m || std::strcmp(m, "on") == 0) return true;
+    if (std::strcmp(m, "off") == 0) return false;
+    std::fprintf(stderr, "zok: ZOK_MOUSE must be on or off, not '%s'\n", m);
+    std::exit(1);
+}
 }  // namespace
 
 void term_open() {
     if (is_open) return;
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");   // the charset is what counts; numbers keep their dot
-    keep_tty();
     const char* term = std::getenv("TERM");
     if (!term || !*term) refuse("TERM is not set; the terminal type is needed", nullptr);
+    bool mouse = mouse_setting();
+    choose_locale();
+    keep_tty();
     use_tioctl(TRUE);
     scrn = newterm(nullptr, stdout, stdin);
     if (!scrn) refuse("unknown terminal type '", term);
@@ -43,9 +53,9 @@ void term_open() {
         scrn = nullptr;
         refuse("the terminal cannot place the cursor: '", term);
     }
-    setup_input();
-    setup_output();
     prepare_restore();
+    setup_input(mouse);
+    setup_output();
     install_signals();
     reset_output();
     is_open = true;

@@ -9,6 +9,9 @@ extern volatile sig_atomic_t gone;          // the terminal hung up: nothing mor
 extern volatile sig_atomic_t pending_sig;   // a termination signal waits for the key wait
 extern int wake[2];                         // the signal handler's wake-up for the key wait
 
+// The locale: the user's, a UTF-8 one in place of plain ASCII (locale.cpp).
+void choose_locale();
+
 // Signals and the crash path's restore (termsig.cpp).
 void keep_tty();              // the tty modes found at start, for the crash path
 void restore_tty();           // those modes back (a terminal that went away)
@@ -25,6 +28,6 @@ void reset_output();          // nothing shown yet
 void redraw();                // the whole page again (after a resize)
 
 // Input (termin.cpp).
-void setup_input();           // keypad, Esc delay, the decoder and the mouse
+void setup_input(bool mouse); // keypad, Esc delay, the decoder, the mouse when asked for
 void close_input();           // the mouse given back to the terminal
 }  // namespace tty
