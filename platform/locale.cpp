@@ -1,9 +1,11 @@
 // The locale the terminal is driven in: the user's own, except that the legacy C / POSIX
-// locale (plain ASCII) gives way to a UTF-8 one, as current language runtimes coerce it.
+// locale (plain ASCII) gives way to a UTF-8 one, as current language runtimes coerce it
+// unless LC_ALL asks for it.
 #include <langinfo.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
@@ -36,9 +38,11 @@ bool has_cyrillic() {
 void tty::choose_locale() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");   // the charset is what counts; numbers keep their dot
-    if (ascii_only()) {
+    const char* all = std::getenv("LC_ALL");
+    if (ascii_only() && !(all && *all)) {
         // A session without a locale (none set, or one that is not installed): the
         // terminal is taken to be UTF-8, which every current terminal is by default.
+        // LC_ALL=C is a choice made on purpose, and kept, as language runtimes keep it.
         for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_US.utf8", "ru_RU.UTF-8"}) {
             if (std::setlocale(LC_CTYPE, name) && is_utf8()) return;
         }
