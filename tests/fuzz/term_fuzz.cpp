@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace {
 [[noreturn]] void finding(const char* what, long a) {
@@ -17,7 +18,7 @@ namespace {
     std::abort();
 }
 
-bool known(int k) { return (k >= 0 && k <= 255) || (k >= 500 && k <= 640); }
+bool known(int k) { return (k >= 0 && k <= 255) || (k >= 500 && k <= 640) || is_mouse(k); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
