@@ -2,8 +2,8 @@
 // hands them over (characters of any code point, KEY_* codes, Esc delays passing), fed to
 // the decoder and taken from it one key at a time, as the key wait does. Every key that
 // comes out must be one the system knows (a CP866 byte, 500 + a scan code, or a mouse
-// event at a cell of the page); and where the stream holds no Esc and no function key, each character with a CP866 form gives
-// exactly its one key: nothing lost, nothing added.
+// event at a cell of the page); and where the stream holds no Esc and no function key,
+// each character with a CP866 form gives exactly its one key: nothing lost, nothing added.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
