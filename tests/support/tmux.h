@@ -19,6 +19,7 @@ struct tmux_opts {
     std::string term = "xterm-256color";   // TERM inside the pane
     std::vector<std::string> env;          // further NAME=value settings for the program
     int width = 80, height = 25;
+    bool mouse = false;                    // tmux's `mouse on`, as a user of the mouse has it
 };
 
 struct tmux_run {
@@ -40,6 +41,8 @@ void tmux_stop(tmux_run& r);   // ends the server and removes the directory
 void tmux_keys(const tmux_run& r, const std::vector<std::string>& names);  // Enter, Escape, Up, M-x ...
 void tmux_text(const tmux_run& r, const std::string& utf8);              // typed literally
 void tmux_hex(const tmux_run& r, const std::vector<int>& bytes);         // raw bytes, one write
+// A format of the pane (tmux's #{...}), e.g. the mouse modes its program asked for.
+std::string tmux_format(const tmux_run& r, const std::string& format);
 
 // The screen: rows of exactly width cells (UTF-8 text), and one row's columns y0..y1.
 std::vector<std::string> tmux_screen(const tmux_run& r);
