@@ -228,7 +228,8 @@ TEST_F(MouseDialogs, ButtonsAnswer) {
 
 TEST(MouseHelp, ClickClosesTheWindowTheWheelDoesNot) {
     texts lines{{"first line of the page", "second"}};
-    statmenu* h = helpwininit(lines.p.data(), cp("Оболочка").c_str(), 2);
+    std::string head = cp("Оболочка");   // the record keeps the heading, not a copy
+    statmenu* h = helpwininit(lines.p.data(), head.c_str(), 2);
     struct {
         const char* what;
         std::vector<int> keys;
