@@ -26,7 +26,7 @@ struct kbd_state {
     int head = 0, count = 0;
     // curses codes of keys its terminal description names but curses has no KEY_* for
     // (Ctrl+Home, Ctrl+End), with the system's codes they stand for; 0: none
-    unsigned ext[4][2] = {};
+    unsigned ext[2][2] = {};
 };
 
 int kbd_code(bool fn, unsigned code);   // key code of one event alone; -1: no key

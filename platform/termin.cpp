@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -93,10 +94,19 @@ unsigned named_key(const char* cap) {
 // form is asked for besides: it has no limit of 223 columns, and its releases name their
 // button). The reports themselves come to the key decoder as characters: curses' own
 // reading of them is switched off, so that one decoder sees every form of them.
+// A sequence straight to the terminal. The order against what curses still holds in its
+// buffer does not matter for the mouse modes; putp would leave it in stdio's buffer
+// until the exit.
+void send(const char* seq) {
+    std::fputs(seq, stdout);
+    std::fflush(stdout);
+}
+
+// A terminal whose description curses knows no mouse for is asked for nothing.
 void start_mouse() {
-    mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    if (mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr) == 0) return;
     mouseinterval(0);
-    putp("\033[?1006h");
+    send("\033[?1006h");
     add_restore("\033[?1006l\033[?1000l");
 }
 }  // namespace
@@ -125,7 +135,7 @@ void tty::setup_input(bool mouse) {
 void tty::close_input() {
     if (!mouse_on) return;
     mousemask(0, nullptr);
-    putp("\033[?1006l");
+    send("\033[?1006l");
     mouse_on = false;
 }
 

@@ -99,6 +99,20 @@ TEST_F(mouse_test, BarOpensEnabledEntriesOnly) {
     EXPECT_TRUE(tmux_wait_text(run, "Производство")) << "\"Описания\" opened";
 }
 
+// Terminal types whose description names only the X10 form: the SGR form is asked for
+// besides, and it is what comes.
+TEST_F(mouse_test, OtherTerminalTypes) {
+    for (const char* term : {"screen", "tmux-256color"}) {
+        tmux_opts o = with_mouse();
+        o.term = term;
+        ASSERT_TRUE(start_at_bar(run, o)) << term;
+        EXPECT_EQ(tmux_format(run, "#{mouse_standard_flag}#{mouse_sgr_flag}"), "11") << term;
+        click(run, 0, 63);
+        EXPECT_TRUE(tmux_wait_text(run, "Производство")) << term;
+        tmux_stop(run);
+    }
+}
+
 TEST_F(mouse_test, PullDownMenuAndHelpPage) {
     ASSERT_TRUE(start_at_bar(run));
     click(run, 0, 60);
