@@ -85,9 +85,10 @@ int params(const kbd_state& s, int from, int* p, int max) {
 // keys and everything else give -1 and are dropped whole.
 int csi_code(const kbd_state& s, unsigned final) {
     int p[3];
-    if (s.nseq > 0 && s.seq[0] == '<')
-        return (final == 'M' || final == 'm') && params(s, 1, p, 3) == 3 ? mouse_report(p[0], p[1], p[2], final == 'M')
-                                                                        : -1;
+    if (s.nseq > 0 && s.seq[0] == '<') {
+        if ((final != 'M' && final != 'm') || params(s, 1, p, 3) != 3) return -1;
+        return mouse_report(p[0], p[1], p[2], final == 'M');
+    }
     int np = params(s, 0, p, 3);
     if (np == 3) return final == 'M' ? mouse_report(p[0] - 32, p[1], p[2], true) : -1;
     if (np == 2 && p[0] == 1 && p[1] == 5) return final == 'H' ? 619 : final == 'F' ? 617 : -1;
