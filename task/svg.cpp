@@ -399,7 +399,7 @@ char* svgpicture(const char* values, const list* text_, int rows, long* len) {
     // The rays: from each point in the band to its boundary edges (or the frame's sides).
     std::vector<seg> rays;
     for (const qpoint& p : pts)
-        if (f.y0 <= p.y && p.y <= f.y1) {
+        if (f.band && f.y0 <= p.y && p.y <= f.y1) {
             rays.push_back({side(f, p.lt, p.y, true), p.y, p.x, p.y});
             rays.push_back({p.x, p.y, side(f, p.rt, p.y, false), p.y});
         }
@@ -552,15 +552,15 @@ char* svgpicture(const char* values, const list* text_, int rows, long* len) {
         segline("dropped", d.x0, d.y0, d.x1, d.y1,
              std::string(d.horizontal ? "Горизонтальное ребро " : "Повтор ребра ") +
                  pointname(d.x0, d.y0) + "–" + pointname(d.x1, d.y1) + " не входит в граф");
-    put("</g>\n<g>\n");
-    for (const list_rebro* e = listreb; e; e = e->next)
-        segline("edge", e->a->x, e->a->y, e->b->x, e->b->y, "Ребро " + edgename(e));
     put("</g>\n<rect class=\"frame\"");
     attr("x", f.x0);
     attr("y", f.y0);
     attr("width", f.x1 - f.x0);
     attr("height", f.y1 - f.y0);
     put("/>\n<g>\n");
+    for (const list_rebro* e = listreb; e; e = e->next)
+        segline("edge", e->a->x, e->a->y, e->b->x, e->b->y, "Ребро " + edgename(e));
+    put("</g>\n<g>\n");
 
     for (const label& l : heights) puttext(l.x, l.y, l.text, l.cls, "end");
     for (const label& l : fit.placed) puttext(l.x, l.y, l.text, l.cls);
