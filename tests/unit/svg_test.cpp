@@ -597,3 +597,85 @@ TEST_F(Picture, RendersWithTheColoursWhereThePointsAndEdgesAre) {
         EXPECT_GT(checked, 0);
     }
 }
+
+namespace {
+// A declaration's number in the style sheet: the first `prop` of a rule whose selector
+// starts with `sel`.
+double css_number(const xml_node& svg, const std::string& sel, const std::string& prop) {
+    std::string css;
+    for (auto* s : elements(svg, "style", "")) css += s->text;
+    std::regex re("(^|\\n)\\" + sel + "[^{]*\\{[^}]*" + prop + ":([0-9.e+-]+)");
+    std::smatch m;
+    return std::regex_search(css, m, re) ? std::stod(m[2]) : NAN;
+}
+
+double frame_width(const xml_node& svg) {
+    auto f = elements(svg, "rect", "frame");
+    return f.size() == 1 ? attr_num(*f[0], "width") : NAN;
+}
+
+std::vector<seg> scaled(const std::vector<seg>& es, int k) {
+    std::vector<seg> v;
+    for (const seg& s : es) v.push_back({s.x0 * k, s.y0 * k, s.x1 * k, s.y1 * k});
+    return v;
+}
+}  // namespace
+
+TEST_F(Picture, SizesFollowTheFrame) {
+    // The same graph at a hundred times the size: every width and text size in
+    // proportion, so the picture looks the same.
+    calculation small(valuestring(second), {{5, 8}});
+    calculation large(valuestring(scaled(second, 100)), {{500, 800}});
+    ASSERT_TRUE(small.doc.root && large.doc.root);
+    const double ratio = frame_width(*large.doc.root) / frame_width(*small.doc.root);
+    EXPECT_NEAR(ratio, 100, 1e-6);
+    struct {
+        const char* sel;
+        const char* prop;
+    } cases[] = {{".edge", "stroke-width"}, {".split", "stroke-width"}, {".left", "stroke-width"},
+                 {".query", "stroke-width"}, {".vlabel", "font-size"}, {".title", "font-size"},
+                 {".legend", "font-size"}};
+    for (auto& c : cases) {
+        double a = css_number(*small.doc.root, c.sel, c.prop), b = css_number(*large.doc.root, c.sel, c.prop);
+        ASSERT_TRUE(a > 0 && b > 0) << c.sel;
+        EXPECT_NEAR(b / a, ratio, 1e-6 * ratio) << c.sel << " " << c.prop;
+    }
+    auto qs = elements(*small.doc.root, "circle", "query"), ql = elements(*large.doc.root, "circle", "query");
+    ASSERT_EQ(qs.size(), 1u);
+    ASSERT_EQ(ql.size(), 1u);
+    EXPECT_NEAR(attr_num(*ql[0], "r") / attr_num(*qs[0], "r"), ratio, 1e-6 * ratio);
+    // Shown at the same size: 1200 pixels along the longer side (longer numbers make
+    // the labels, and so the margins, a little wider).
+    for (const calculation* c : {&small, &large}) {
+        double w = attr_num(*c->doc.root, "width"), h = attr_num(*c->doc.root, "height");
+        EXPECT_EQ(std::max(w, h), 1200);
+    }
+}
+
+TEST_F(Picture, LabelsOnlyWhereTheyFit) {
+    std::mt19937 g(9);
+    std::vector<seg> big;
+    for (int n = 340; big.size() < 999; n += 10) big = triangulation(g, n, 10000, 999);
+    struct {
+        const char* name;
+        std::vector<seg> es;
+        double least, most;   // share of the vertices labelled
+    } cases[] = {
+        {"the built-in example", example, 1, 1},
+        {"the second example", second, 1, 1},
+        {"999 edges", big, 0.01, 0.1},
+    };
+    for (auto& c : cases) {
+        calculation calc(valuestring(c.es), {});
+        ASSERT_TRUE(calc.doc.root);
+        int vertices = 0;
+        for (const list_vershina* v = listver; v; v = v->next) ++vertices;
+        double share = double(elements(*calc.doc.root, "text", "vlabel").size()) / vertices;
+        EXPECT_GE(share, c.least) << c.name;
+        EXPECT_LE(share, c.most) << c.name;
+        // Edges thinner for many edges, but never below a tenth of a percent of the frame.
+        double w = css_number(*calc.doc.root, ".edge", "stroke-width") / frame_width(*calc.doc.root);
+        EXPECT_GE(w, 0.001) << c.name;
+        EXPECT_LE(w, 0.004) << c.name;
+    }
+}
