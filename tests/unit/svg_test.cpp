@@ -679,3 +679,28 @@ TEST_F(Picture, LabelsOnlyWhereTheyFit) {
         EXPECT_LE(w, 0.004) << c.name;
     }
 }
+
+// The well-formedness checks above are only as strict as the reader: it refuses what an
+// XML processor refuses.
+TEST(PictureReader, RefusesWhatIsNotWellFormed) {
+    struct {
+        const char* text;
+        bool good;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<svg a=\"1\"><g/><t>x &amp; &#x44;</t></svg>\n", true},
+        {"<svg><![CDATA[a<b]]><!-- c --></svg>", true},
+        {"<svg><g></svg>", false},
+        {"<svg><g></h></g></svg>", false},
+        {"<svg a=1/>", false},
+        {"<svg a=\"1\" a=\"2\"/>", false},
+        {"<svg a=\"<\"/>", false},
+        {"<svg>a & b</svg>", false},
+        {"<svg>&nbsp;</svg>", false},
+        {"<svg/><svg/>", false},
+        {"<svg/>text", false},
+        {"<svg", false},
+        {"<!DOCTYPE svg SYSTEM \"x.dtd\"><svg/>", false},
+        {"<svg a=\"1\"b=\"2\"/>", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(xml_parse(c.text).error.empty(), c.good) << c.text;
+}
