@@ -279,7 +279,9 @@ int main(int argc, char** argv) {
             auto it = before.find(name);
             if (it != before.end() && it->second == body) continue;
             if (name == "d_s_2.fls") ++stores;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".res") == 0) ++exports;
+            if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".res") == 0 ||
+                                    name.compare(name.size() - 4, 4, ".svg") == 0))
+                ++exports;
         }
         if (kind != 0) remove_dir(dir);
         if (runs % 100 == 0)

@@ -12,8 +12,13 @@
 #include "console/keys.h"
 #include "console/video.h"
 #include "save/save.h"
+#include "textmem/stream.h"
+#include "task/geometry.h"
+#include "task/math.h"
 #include "task/results.h"
 #include "tests/support/inputkit.h"
+#include "tests/support/keymix.h"
+#include "tests/support/picture.h"
 #include "tests/support/workdir.h"
 
 namespace {
@@ -198,4 +203,119 @@ TEST_F(SaveExport, MenuResultsAndFlags) {
     dmrow = 5;
     EXPECT_TRUE(stops({hot_b, k_enter}, [] { save(); }));
     EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
+}
+
+namespace {
+// The state after a calculation on the default data and the query (20, 5): the graph,
+// the tree and the results text, as the save menu finds them.
+struct calculated {
+    list* first = nullptr;
+    int rows = 1;
+    calculated() {
+        parkdata();
+        first = static_cast<list*>(salloc(1, sizeof(list)));
+        list* last = first;
+        moutini(first, 18);
+        prginst();
+        moutpark(&last, &rows);
+        last->next = static_cast<list*>(salloc(1, sizeof(list)));
+        last = last->next;
+        ++rows;
+        moutini(last, 18);
+        locreport(20, 5);
+        moutpark(&last, &rows);
+        varea0 = first;
+        vmrow = rows;
+    }
+    ~calculated() {
+        clmem(first, rows);
+        parkdata();
+    }
+};
+
+// The picture file holds the calculation: three edges, the dropped top edge, one point.
+void expect_picture(const std::string& file, const std::string& what) {
+    xml_doc d = xml_parse(get_file(file));
+    ASSERT_EQ(d.error, "") << what;
+    EXPECT_EQ(elements(*d.root, "line", "edge").size(), 3u) << what;
+    EXPECT_EQ(elements(*d.root, "line", "dropped").size(), 1u) << what;
+    auto q = elements(*d.root, "circle", "query");
+    ASSERT_EQ(q.size(), 1u) << what;
+    EXPECT_EQ(attr_num(*q[0], "cx"), 20);
+    EXPECT_EQ(attr_num(*q[0], "cy"), 5);
+}
+}  // namespace
+
+TEST_F(SaveExport, PictureItemInTheMenu) {
+    calculated calc;
+    const int hot_s = static_cast<uchar>("С"_cp[0]);
+    save_flags = tracked("11111");
+    EXPECT_TRUE(stops({k_end}, [] { save(); }));
+    EXPECT_EQ(row_text(6, 8, 22), "│ Схема       │") << "the fifth item, the box as wide as before";
+    EXPECT_EQ(row_text(7, 8, 22), "└─────────────┘");
+    EXPECT_EQ(row_attr(6, 10), 32) << "the cursor on it";
+    EXPECT_EQ(row_text(22, 4, 55), "Записать рисунок графа, трапеций и точек в файл .svg");
+    EXPECT_TRUE(stops({}, [] { save(); }));
+    EXPECT_EQ(row_attr(6, 10), 116) << "its red hot letter";
+    EXPECT_EQ(row_attr(6, 11), 112);
+
+    // Disabled until a calculation: no red letter, the hot key does nothing.
+    save_flags = tracked("11110");
+    EXPECT_TRUE(stops({hot_s, k_end}, [] { save(); }));
+    EXPECT_FALSE(has_file("forprn.svg"));
+    EXPECT_EQ(row_attr(6, 10), 0) << "a disabled item under the cursor is black";
+    EXPECT_EQ(row_text(24, 3, 50).find("Enter"), std::string::npos);
+    EXPECT_TRUE(stops({}, [] { save(); }));
+    EXPECT_EQ(row_attr(6, 10), 112);
+    EXPECT_TRUE(stops({k_end, k_enter}, [] { save(); })) << "Enter on it does nothing";
+    EXPECT_FALSE(has_file("forprn.svg"));
+}
+
+TEST_F(SaveExport, PictureWrittenUnderTheName) {
+    calculated calc;
+    save_flags = tracked("11111");
+    struct {
+        keys typed;
+        const char* file;   // null: nothing written
+    } cases[] = {
+        {{keymix_cp("С"), k_enter}, "forprn.svg"},
+        {{keymix_cp("с"), k_enter}, "forprn.svg"},
+        {{'C', k_enter}, "forprn.svg"},
+        {{'c', k_enter}, "forprn.svg"},
+        {{k_end, k_enter, k_enter}, "forprn.svg"},
+        {typed("Сab   ") + keys{k_enter}, "ab.svg"},
+        {keys{keymix_cp("С"), ' ', k_enter}, ".svg"},
+        {keys{keymix_cp("С"), k_left, 'x', k_enter}, "forprx.svg"},
+        {keys{keymix_cp("С"), k_esc}, nullptr},
+    };
+    for (auto& c : cases) {
+        workdir d;
+        int bells = plat_bells();
+        EXPECT_TRUE(stops(c.typed, [] { save(); })) << "back in the menu";
+        if (!c.file) {
+            EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing written";
+            EXPECT_EQ(plat_bells(), bells);
+            continue;
+        }
+        expect_picture(c.file, c.file);
+        EXPECT_EQ(plat_bells() - bells, 2) << c.file;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                std::filesystem::directory_iterator()), 1) << "only " << c.file;
+    }
+    // Written again under the same name: replaced.
+    put_file("forprn.svg", std::string(100000, 'x'));
+    EXPECT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
+    expect_picture("forprn.svg", "replaced");
+}
+
+TEST_F(SaveExport, PictureThatCannotBeWritten) {
+    calculated calc;
+    save_flags = tracked("11111");
+    mkdir("forprn.svg", 0755);
+    int bells = plat_bells();
+    ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
+    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+    EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell only";
+    EXPECT_TRUE(stops({keymix_cp("С"), k_enter, k_enter}, [] { save(); })) << "the menu stays open";
+    EXPECT_TRUE(std::filesystem::is_directory("forprn.svg"));
 }
