@@ -134,10 +134,13 @@ TEST_F(mouse_test, DisabledItemAndTheWheelAtBothEnds) {
     click(run, 3, 45);   // the disabled item: nothing
     wheel(run, false);   // onto it
     EXPECT_TRUE(tmux_wait_text(run, menu_hint_off));
-    wheel(run, false);   // past the last item: stays there
-    wheel(run, true);    // so one step up is the first item
+    wheel(run, false);   // past the last item: stays there, where Enter does nothing
+    tmux_keys(run, {"Enter"});
+    EXPECT_FALSE(tmux_wait_text(run, "Необходимо ввести число", 300));
+    EXPECT_TRUE(tmux_wait_text(run, menu_hint_off, 0));
+    wheel(run, true);
     EXPECT_TRUE(tmux_wait_text(run, menu_hint_on));
-    wheel(run, true);    // before the first item: stays there
+    wheel(run, true);    // before the first item: stays there, where Enter chooses
     tmux_keys(run, {"Enter"});
     EXPECT_TRUE(tmux_wait_text(run, "Необходимо ввести число")) << "\"Вычисления\" was chosen";
 }
