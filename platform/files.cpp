@@ -117,6 +117,11 @@ long file_size(const char* name) {
     return static_cast<long>(st.st_size);
 }
 
+bool file_taken(const char* name) {
+    struct stat st;
+    return lstat(name, &st) == 0 || errno != ENOENT;
+}
+
 long file_read(const char* name, char* buf, std::size_t size) {
     // O_NONBLOCK: a pipe planted under the name must not hang the program in open.
     int fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -197,6 +202,8 @@ int file_replace(const char* name, const char* data, std::size_t len) {
     sync_dir(dir);
     return 0;
 }
+
+int file_remove(const char* name) { return unlink(name) == 0 ? 0 : errno; }
 
 void locale_open() {
     std::setlocale(LC_ALL, "");

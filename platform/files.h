@@ -11,6 +11,10 @@
 // -EINVAL when it is not a regular file, another -errno when it cannot be looked at.
 long file_size(const char* name);
 
+// True when anything at all is under the name: a file of any kind, or a symbolic link,
+// even one that leads nowhere.
+bool file_taken(const char* name);
+
 // Reads the regular file `name` whole into buf, which holds `size` bytes: the number of
 // bytes read, or -EFBIG when the file holds more than `size` bytes (buf then holds its
 // first `size` bytes and nothing past them is read), or another -errno.
@@ -28,6 +32,9 @@ int file_create(const char* name, const char* data, std::size_t len);
 // file is removed and the old one stays as it was. A name that exists but is not a
 // regular file (a directory, a device, a pipe) is refused with EINVAL.
 int file_replace(const char* name, const char* data, std::size_t len);
+
+// Removes the file `name` (a symbolic link itself, not what it leads to). 0 or errno.
+int file_remove(const char* name);
 
 // Takes the user's locale from the environment (numbers keep their C form), so that the
 // conversions below know its encoding. Safe to call more than once.
