@@ -221,13 +221,17 @@ TEST_F(LibraryFiles, UnreadableDataFileIsReported) {
 
 TEST_F(LibraryFiles, StoreIntoEmptyLibrary) {
     readlib();
+    int bells = plat_bells();
     ASSERT_FALSE(stops({k_enter}, svdata)) << "the preset description, no message";
+    EXPECT_EQ(plat_bells() - bells, 1) << "one beep tells the set is stored";
     EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
     std::string desc = desc30("d_s_2.d1");
     EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 " + desc + "\n");
     ASSERT_EQ(numlib, 1);
     EXPECT_EQ(std::string(datlib[1]), desc);
     EXPECT_FALSE(has_file("d_s_2.fls.new"));
+    auto here = std::filesystem::directory_iterator(".");
+    EXPECT_EQ(std::distance(begin(here), end(here)), 2) << "the index and the set, no temporary file";
 
     // A second set with a typed description goes after the first.
     use_values("1/5/6/7/8/", false);
@@ -251,7 +255,9 @@ TEST_F(LibraryFiles, EscapeInTheDescriptionWritesNothing) {
     put_file("d_s_2.fls", "1\n1 x\n");
     put_file("d_s_2.d1", set_of(1));
     readlib();
+    int bells = plat_bells();
     ASSERT_FALSE(stops({k_esc}, svdata));
+    EXPECT_EQ(plat_bells(), bells) << "nothing stored, no beep";
     EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
     EXPECT_FALSE(has_file("d_s_2.d2"));
     EXPECT_EQ(numlib, 1);
