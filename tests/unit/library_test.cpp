@@ -63,6 +63,10 @@ TEST_F(LibraryFiles, IndexIsVerifiedAgainstTheDataFiles) {
         {"count below the entries", "1\n1 a\n2 b\n", {1, 2}, {"a"}, {1}, false},
         {"count not a number", "x\n1 a\n", {1}, {}, {}, false},
         {"description with blanks kept", "1\n1 один два  \n", {1}, {"один два  "}, {1}, false},
+        // Edited on another system: a CR before each LF belongs to the line end.
+        {"CR LF line ends", "2\r\n1 a\r\n2 b\r\n", {1, 2}, {"a", "b"}, {1, 2}, false},
+        {"CR LF after a bare number", "2\r\n1\r\n2 b\r\n", {1, 2}, {"", "b"}, {1, 2}, false},
+        {"a CR inside a description stays", "1\n1 a\rb\n", {1}, {"a♪b"}, {1}, false},   // ♪: byte 13
     };
     for (auto& c : cases) {
         workdir d;
