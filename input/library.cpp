@@ -145,10 +145,6 @@ int fitsform(const char* buf, long n) {
     return num;
 }
 
-// The number for a new set, from one above the highest listed: the first whose data file
-// does not exist, so that no file on disk is ever overwritten by a new set, whether the
-// index lists it or not. Past the last number the index can hold, the lowest free one.
-// 0 when every number is taken.
 bool listed(int n) {
     for (int k = 1; k <= numlib; ++k)
         if (libnum[k] == n) return true;
@@ -163,6 +159,10 @@ bool freenum(int n) {
     return free;
 }
 
+// The number for a new set, from `from` on (one above the highest listed): the first whose
+// data file does not exist, so that no file on disk is ever overwritten by a new set,
+// whether the index lists it or not. Past the last number the index can hold, the lowest
+// free one; 0 when every number is taken.
 int newnumber(int from) {
     for (int n = from; n <= max_sets; ++n)
         if (freenum(n)) return n;

@@ -209,6 +209,7 @@ TEST_F(robust_terminal_test, KeysWhileTheNoticeIsUpActOnNothing) {
     };
     for (auto& c : cases) {
         run = tmux_start_zok(2);
+        ASSERT_TRUE(tmux_wait_text(run, "Ввод исходных данных задачи ")) << c.name;
         tmux_keys(run, {"Enter"});
         ASSERT_TRUE(tmux_wait_text(run, "В библиотеке входных данных нет файлов")) << c.name;
         tmux_keys(run, {"Enter"});
