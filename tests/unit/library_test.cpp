@@ -482,10 +482,9 @@ TEST_F(LibraryFiles, FullDisk) {
         const char* name;
         long spare;   // bytes left free before the store
         const char* message;
-        bool data_left;
     } cases[] = {
-        {"no room for the data file", 0, "Проблема : недостаточно места на диске.", false},
-        {"room for the data file only", 4096, "Проблема : недостаточно места на диске...", true},
+        {"no room for the data file", 0, "Проблема : недостаточно места на диске."},
+        {"room for the data file only", 4096, "Проблема : недостаточно места на диске..."},
     };
     for (auto& c : cases) {
         small_fs fs("fs", 64 * 1024);
@@ -501,10 +500,9 @@ TEST_F(LibraryFiles, FullDisk) {
         EXPECT_EQ(message_text(), c.message) << c.name;
         EXPECT_FALSE(stops({k_enter, k_enter}, svdata)) << c.name;
         EXPECT_EQ(get_file("d_s_2.fls"), index) << c.name;
-        EXPECT_FALSE(has_file("d_s_2.fls.new")) << c.name;
-        if (!c.data_left) {
-            EXPECT_FALSE(has_file("d_s_2.d2")) << c.name;
-        }
+        EXPECT_FALSE(has_file("d_s_2.d2")) << c.name << ": a data file no index lists is removed";
+        auto here = std::filesystem::directory_iterator(".");
+        EXPECT_EQ(std::distance(begin(here), end(here)), 3) << c.name << ": index, set and filler; no temporary";
         EXPECT_EQ(get_file("d_s_2.d1"), set_of(1)) << c.name;
         EXPECT_EQ(numlib, 1) << c.name;
         std::filesystem::current_path(wd.path);

@@ -249,6 +249,8 @@ TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     int bells = plat_bells();
     EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
     EXPECT_FALSE(has_file("forprn.res")) << "no partial export left behind";
+    auto here = std::filesystem::directory_iterator(".");
+    EXPECT_EQ(std::distance(begin(here), end(here)), 1) << "the filler alone, no temporary file";
     EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell, not the two of success";
     std::filesystem::current_path(wd.path);
 }
