@@ -12,6 +12,7 @@
 #include "input/user.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "task/results.h"
 #include "task/svg.h"
 #include "textmem/alloc.h"
@@ -77,12 +78,19 @@ void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
 
     if (row1 < 0) row1 = 0;
     if (mode != 1 || row2 < 0) row2 = 0;
-    char* buf = static_cast<char*>(salloc(outcol * (row1 + row2) + 1, 1));
-    int lines = putlines(buf, adr1, row1);
-    if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
-    int ok = wrfile(name, buf, static_cast<long>(lines) * outcol);
-    sfree(buf);
-    if (!ok) {
+    // The name goes to the file system in the user's encoding, so the shell shows it as
+    // typed; a name the locale cannot spell is one that cannot be created.
+    char sysname[4096];
+    int rc = name_to_locale(name, sysname, sizeof sysname);
+    if (rc == 0) {
+        std::size_t rows = static_cast<std::size_t>(row1) + static_cast<std::size_t>(row2);
+        char* buf = static_cast<char*>(salloc(outcol * rows + 1, 1));
+        std::size_t lines = putlines(buf, adr1, row1);
+        if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
+        rc = file_replace(sysname, buf, lines * outcol);
+        sfree(buf);
+    }
+    if (rc != 0) {
         char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
         message(0, text);
         sfree(text);
