@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "platform/files.h"
 #include "platform/termparts.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool has_cyrillic() {
 }
 }  // namespace
 
-void tty::choose_locale() {
+void locale_open() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");   // the charset is what counts; numbers keep their dot
     const char* all = std::getenv("LC_ALL");
@@ -48,6 +49,10 @@ void tty::choose_locale() {
         }
         std::setlocale(LC_CTYPE, "");
     }
+}
+
+void tty::choose_locale() {
+    locale_open();
     if (!has_cyrillic()) {
         const char* cs = nl_langinfo(CODESET);
         std::fprintf(stderr,

@@ -139,11 +139,16 @@ void tty::close_input() {
     mouse_on = false;
 }
 
+// Alt+X, which ends the program from any key wait.
+constexpr int alt_x = 545;
+
 int term_getkey() {
     if (!is_open) return 501;
     for (;;) {
         if (pending_sig) return signal_key();
         int k = kbd_take(kbd);
+        // While the notice hides the page a key would act unseen; only the way out counts.
+        if (k >= 0 && notice_shown() && k != alt_x) continue;
         if (k >= 0 && is_mouse(k) && !mouse_on) continue;   // reports nobody asked for
         if (k >= 0) return k;
         if (read_event()) continue;
@@ -158,6 +163,7 @@ int term_getkey() {
 int term_keywaiting() {
     if (!is_open) return 0;
     while (!pending_sig && kbd.count == 0 && !kbd.held && read_event()) {
+        while (notice_shown() && kbd.count > 0 && kbd.out[kbd.head] != alt_x) kbd_take(kbd);
     }
     if (!pending_sig && kbd.count == 0 && !kbd.held) {
         pollfd p = {STDIN_FILENO, POLLIN, 0};

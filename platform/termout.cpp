@@ -160,6 +160,8 @@ void tty::redraw() {
     if (last_page) term_present(last_page, last_x, last_y);
 }
 
+bool tty::notice_shown() { return too_small; }
+
 void term_present(const unsigned char* page, int curx, int cury) {
     if (!is_open || gone) return;
     last_page = page;

@@ -26,6 +26,7 @@ void note_hangup();
 void setup_output();          // colours and glyphs for the terminal and the locale
 void reset_output();          // nothing shown yet
 void redraw();                // the whole page again (after a resize)
+bool notice_shown();          // the window is too small: the notice hides the page
 
 // Input (termin.cpp).
 void setup_input(bool mouse); // keypad, Esc delay, the decoder, the mouse when asked for

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,11 +147,17 @@ TEST_F(LibraryDelete, TheLastOneLeavesTheKeyboardAlone) {
     EXPECT_NE(one.text(22).find("В библиотеке входных данных нет файлов"), std::string::npos);
 }
 
-// The new index cannot be written (a directory stands where it goes): the message, and
-// the library, its files and its list as they were.
+// The new index cannot be written (the disk is full): the message, and the library, its
+// files and its list as they were, with no temporary file left behind.
 TEST_F(LibraryDelete, IndexThatCannotBeWrittenChangesNothing) {
-    const std::string index = get_file(dir + "/d_s_2.fls");
-    std::filesystem::create_directory(dir + "/d_s_2.fls.new");
+    small_fs fs(dir + "/fs", 64 * 1024);
+    if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    const std::string outer = dir;
+    dir = fs.at;
+    const std::string index = get_file(outer + "/d_s_2.fls");
+    put_file(dir + "/d_s_2.fls", index);
+    for (int k = 1; k <= 3; ++k) put_file(dir + "/d_s_2.d" + std::to_string(k), data(k));
+    fill_up(dir + "/filler", 0);
     scenario s = del(2, {k_left, k_enter});
     EXPECT_EQ(box_text_of(s, 11), "Проблема : недостаточно места на диске...");
     scenario after = del(2, {k_left, k_enter, k_enter});
@@ -159,4 +166,7 @@ TEST_F(LibraryDelete, IndexThatCannotBeWrittenChangesNothing) {
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(get_file(dir + "/d_s_2.d" + std::to_string(k)), data(k)) << k;
     EXPECT_EQ(after.text(5, 23, 28), names[2]) << "the list still holds all three";
     EXPECT_EQ(listed().size(), 3u);
+    auto here = std::filesystem::directory_iterator(dir);
+    EXPECT_EQ(std::distance(begin(here), end(here)), 5) << "index, three sets and the filler; no temporary";
+    dir = outer;
 }

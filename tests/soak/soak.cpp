@@ -35,11 +35,6 @@
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
-// A run that ends inside a message or a yes/no box (Alt+X there) leaves the program by an
-// exception in this scripted form, which drops the box's plain save buffer on the way; a
-// real exit ends the process with the buffer still in reach. Their normal release is
-// checked by the unit tests' own leak check.
-extern "C" const char* __lsan_default_suppressions() { return "leak:menu/dialogs.cpp\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
