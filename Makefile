@@ -2,6 +2,8 @@
 # builds and runs every test, also in a sanitizer build. Both install missing Debian
 # packages first.
 PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux
+# The tones go through ALSA.
+PACKAGES += libasound2-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
