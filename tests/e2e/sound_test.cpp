@@ -39,12 +39,15 @@ struct runs {
     }
 };
 
-tmux_opts device(std::vector<std::string> env = {}) {
+tmux_opts device(std::vector<std::string> env = {}, const char* asoundrc = to_wav) {
     tmux_opts o;
-    o.asoundrc = to_wav;
+    o.asoundrc = asoundrc;
     o.env = std::move(env);
     return o;
 }
+
+// A device that opens but fails at its first writes: the file plugin onto a full disk.
+const char* const failing = "pcm.!default { type file slave.pcm \"null\" file \"/dev/full\" format \"raw\" }\n";
 
 // Milliseconds until the screen holds text (or no longer does), polled as fast as tmux
 // answers; -1 after ms.
@@ -135,6 +138,7 @@ TEST(sound_fallback, TerminalBellOrSilenceWhereTheDeviceIsNotUsed) {
         int bells;     // BEL bytes: two before the question, three at the exit
     } cases[] = {
         {"a default device that does not exist", tmux_opts{}, "1", true, false, 5},
+        {"a device that fails after it opened", device({}, failing), "1", true, false, 5},
         {"SSH_CONNECTION set", device({"SSH_CONNECTION=192.0.2.1 50022 192.0.2.2 22"}), "1", true, false, 5},
         {"SSH_TTY set", device({"SSH_TTY=/dev/pts/7"}), "1", true, false, 5},
         {"ZOK_SOUND=bell", device({"ZOK_SOUND=bell"}), "1", true, false, 5},
