@@ -213,7 +213,8 @@ TEST(sound_exit, EveryWayOutClosesTheDeviceAfterItsBeeps) {
     runs all;
     for (auto& c : cases) {
         (void)c;
-        all.v.push_back(tmux_start(wrapped_zok("1"), device()));
+        // The sanitizers' own report of the crash is not what is tested here.
+        all.v.push_back(tmux_start(wrapped_zok("1"), device({"ASAN_OPTIONS=handle_segv=0"})));
         tmux_record(all.v.back());
     }
     for (std::size_t i = 0; i < std::size(cases); ++i) {
