@@ -79,8 +79,8 @@ void melody() {
     do {
         long r = std::rand() % 32768;
         unsigned freq = static_cast<unsigned>((r * 5000) / 32768);
-        if (freq == 0) freq = 19;   // no divisor for 0 Hz: take the lowest playable tone
-        // The terminal rings its bell for the bell's pitch; the tune must stay silent.
+        // Without the audio device a tone of the bell's pitch rings the terminal bell,
+        // and the tune must stay silent there.
         if (freq == bell_freq) --freq;
         sound_on_off(1);
         a = sound_play(freq, tone_ms);
