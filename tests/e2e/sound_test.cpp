@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -74,9 +75,11 @@ void expect_whole_tones(const wav& w, const std::string& what) {
     std::size_t n = w.rate * tone_ms / 1000, edge = w.rate / 2000;   // half a millisecond
     ASSERT_GT(n, 0u) << what;
     ASSERT_EQ(w.samples.size() % n, 0u) << what << ": whole tones of " << tone_ms << " ms only";
+    int loudest = peak(w, 0, w.samples.size());
+    EXPECT_GT(loudest, 1000) << what;
     for (std::size_t k = 0; k * n < w.samples.size(); ++k) {
         int top = peak(w, k * n, n);
-        EXPECT_GT(top, 2000) << what << ": tone " << k;
+        EXPECT_GT(top, loudest / 2) << what << ": tone " << k << " at the full level inside";
         EXPECT_LT(peak(w, k * n, edge), top / 4) << what << ": tone " << k << " starts faded in";
         EXPECT_LT(peak(w, (k + 1) * n - edge, edge), top / 4) << what << ": tone " << k << " ends faded out";
     }
@@ -173,7 +176,8 @@ TEST(sound_fallback, TerminalBellOrSilenceWhereTheDeviceIsNotUsed) {
             EXPECT_TRUE(w.ok && w.sized) << c.what;
             expect_beeps_at_end(tone_pitches(w), 5, c.what);
         } else {
-            EXPECT_TRUE(w.samples.empty()) << c.what << ": no sound data for the device";
+            // The file plugin makes its file as soon as the device is set up.
+            EXPECT_FALSE(std::filesystem::exists(r.dir + "/tune.wav")) << c.what << ": the device was never opened";
         }
     }
 }
@@ -193,7 +197,7 @@ TEST(sound_setting, BadValueIsOneLineAndExitOne) {
         EXPECT_NE(rows[m + 1].find("device, bell, off"), std::string::npos) << rows[m + 1];
         EXPECT_EQ(rows[m + 2].rfind("RC=1 ", 0), 0u) << values[i] << ": one line, exit code 1";
         EXPECT_EQ(rows[m + 3].rfind("TTY=same", 0), 0u) << values[i];
-        EXPECT_TRUE(read_wav(r.dir + "/tune.wav").samples.empty()) << values[i];
+        EXPECT_FALSE(std::filesystem::exists(r.dir + "/tune.wav")) << values[i];
     }
 }
 
