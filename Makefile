@@ -8,11 +8,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench clean
-.PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz
+.PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
 PACKAGES += clang libclang-rt-14-dev
+# The picture tests render the SVG files with a real renderer (rsvg-convert).
+PACKAGES += librsvg2-bin
 
 all: build
 
@@ -48,6 +50,13 @@ test: fuzz-smoke
 
 bench: build
 	./build/zok_bench
+
+# The pictures of the built-in example, the second example and a graph of 999 edges,
+# written to build/pictures and rendered to PNG beside them.
+pictures: build
+	mkdir -p build/pictures
+	./build/zok_pictures build/pictures
+	for f in build/pictures/*.svg; do rsvg-convert -o "$${f%.svg}.png" "$$f" || exit 1; done
 
 clean:
 	rm -rf build build-asan

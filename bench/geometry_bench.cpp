@@ -1,6 +1,7 @@
 // Timing of the point-location computation on 999 non-crossing edges (a random selection
 // of the edges of a triangulation of random points in 0..9999): the preprocessing as the
-// calculation menu runs it (values read, graph, tree, printout) and 100,000 queries.
+// calculation menu runs it (values read, graph, tree, printout), 100,000 queries, and the
+// picture of the calculation with 100 located points.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "task/geometry.h"
 #include "task/math.h"
+#include "task/svg.h"
 #include "tests/support/edgesets.h"
 #include "textmem/alloc.h"
 #include "textmem/blocks.h"
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
     const int sets = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int queries = 100000;
-    std::vector<double> totals, reads, trees, prints, perquery;
+    std::vector<double> totals, reads, trees, prints, perquery, pictures;
+    long picbytes = 0;
     int nodes = 0, edgenodes = 0, maxdepth = 0, lines = 0;
     for (int s = 0; s < sets; ++s) {
         std::vector<seg> es;
@@ -132,6 +135,24 @@ int main(int argc, char** argv) {
         }
         perquery.push_back(us_since(t0) * 1000.0 / queries);
         if (found < 0) std::puts("");   // keeps the loop from being optimised away
+
+        // The picture, with 100 reports in the results text.
+        for (int q = 0; q < 100; ++q) {
+            last->next = static_cast<list*>(salloc(1, sizeof(list)));
+            last = last->next;
+            ++rows;
+            moutini(last, 18);
+            locreport(static_cast<float>(static_cast<int>(pts[2 * q])), static_cast<float>(static_cast<int>(pts[2 * q + 1])));
+            moutpark(&last, &rows);
+        }
+        for (int r = 0; r < reps; ++r) {
+            long n = 0;
+            t0 = clk::now();
+            char* doc = svgpicture(v.c_str(), first, rows, &n);
+            pictures.push_back(us_since(t0));
+            picbytes = std::max(picbytes, n);
+            sfree(doc);
+        }
         clmem(first, rows);
         parkdata();
     }
@@ -152,5 +173,9 @@ int main(int argc, char** argv) {
                 median(reads), median(trees), median(prints));
     std::printf("query (treesearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
                 queries, best(perquery), median(perquery), worst(perquery));
+    std::printf("picture (svgpicture, 100 located points, up to %ld bytes): best %.0f us, median %.0f us, "
+                "worst %.0f us; median %.2f x the preprocessing's\n",
+                picbytes, best(pictures), median(pictures), worst(pictures),
+                median(pictures) / median(totals));
     return 0;
 }

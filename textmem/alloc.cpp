@@ -4,6 +4,7 @@
 // without changing the chain or the order in which park releases it.
 #include "textmem/alloc.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -41,9 +42,13 @@ std::unordered_map<const void*, lxxt*>& index() {
 }
 }  // namespace
 
-void* salloc(int num, int size) {
+void* salloc(std::size_t num, std::size_t size) {
     if (size == 0) size = 1;
-    std::size_t n = num > 0 ? static_cast<std::size_t>(num) * static_cast<std::size_t>(size) : 0;
+    // A negative int arrives here as a count above PTRDIFF_MAX; no heap holds such a block,
+    // and a wrapped product would hand out a short one.
+    constexpr std::size_t most = PTRDIFF_MAX;
+    if (num > most || size > most || (num != 0 && size > most / num)) out_of_memory(false);
+    std::size_t n = num * size;
     auto* r = static_cast<lxxt*>(std::calloc(1, sizeof(lxxt)));
     if (!r) out_of_memory(true);
     void* p = nullptr;
