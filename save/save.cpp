@@ -64,32 +64,30 @@ int save() {
     }
 }
 
-void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
-    status("Запись данных в текстовый файл"_cp);
-    char* answer = ask("Введите имя файла .res :"_cp, "forprn", 30, 8, 127, 30);
+namespace {
+// Asks for the file name with the given question, preset "forprn": trailing blanks
+// removed, ext appended. Null when the user leaves the dialog.
+char* askname(const char* question, const char* ext) {
+    char* answer = ask(question, "forprn", 30, 8, 127, 30);
     if (!answer || answer[0] == '\n') {
         sfree(answer);
-        return;
+        return nullptr;
     }
     std::size_t n = std::strlen(answer);
     while (n > 0 && answer[n - 1] == ' ') answer[--n] = 0;
-    char* name = makestr(answer, ".res");
+    char* name = makestr(answer, ext);
     sfree(answer);
+    return name;
+}
 
-    if (row1 < 0) row1 = 0;
-    if (mode != 1 || row2 < 0) row2 = 0;
+// Replaces the file `name` (CP866, as typed) by len bytes of data; two beeps when it is
+// written, the failure message when not. Releases name.
+void putout(char* name, const char* data, std::size_t len) {
     // The name goes to the file system in the user's encoding, so the shell shows it as
     // typed; a name the locale cannot spell is one that cannot be created.
     char sysname[4096];
     int rc = name_to_locale(name, sysname, sizeof sysname);
-    if (rc == 0) {
-        std::size_t rows = static_cast<std::size_t>(row1) + static_cast<std::size_t>(row2);
-        char* buf = static_cast<char*>(salloc(outcol * rows + 1, 1));
-        std::size_t lines = putlines(buf, adr1, row1);
-        if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
-        rc = file_replace(sysname, buf, lines * outcol);
-        sfree(buf);
-    }
+    if (rc == 0) rc = file_replace(sysname, data, len);
     if (rc != 0) {
         char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
         message(0, text);
@@ -101,32 +99,29 @@ void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
     bell();
     bell();
 }
+}  // namespace
+
+void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
+    status("Запись данных в текстовый файл"_cp);
+    char* name = askname("Введите имя файла .res :"_cp, ".res");
+    if (!name) return;
+    if (row1 < 0) row1 = 0;
+    if (mode != 1 || row2 < 0) row2 = 0;
+    std::size_t rows = static_cast<std::size_t>(row1) + static_cast<std::size_t>(row2);
+    char* buf = static_cast<char*>(salloc(outcol * rows + 1, 1));
+    std::size_t lines = putlines(buf, adr1, row1);
+    if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
+    putout(name, buf, lines * outcol);
+    sfree(buf);
+}
 
 // The picture of the last calculation, named and written as the text export is.
 void svpicture() {
     status("Запись рисунка в файл .svg"_cp);
-    char* answer = ask("Введите имя файла .svg :"_cp, "forprn", 30, 8, 127, 30);
-    if (!answer || answer[0] == '\n') {
-        sfree(answer);
-        return;
-    }
-    std::size_t n = std::strlen(answer);
-    while (n > 0 && answer[n - 1] == ' ') answer[--n] = 0;
-    char* name = makestr(answer, ".svg");
-    sfree(answer);
-
+    char* name = askname("Введите имя файла .svg :"_cp, ".svg");
+    if (!name) return;
     long len = 0;
     char* doc = svgpicture(dsyms, varea0, vmrow, &len);
-    int ok = wrfile(name, doc, len);
+    putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
-    if (!ok) {
-        char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
-        message(0, text);
-        sfree(text);
-        sfree(name);
-        return;
-    }
-    sfree(name);
-    bell();
-    bell();
 }

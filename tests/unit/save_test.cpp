@@ -412,3 +412,27 @@ TEST_F(SaveExport, PictureThatCannotBeWritten) {
     EXPECT_TRUE(stops({keymix_cp("С"), k_enter, k_enter}, [] { save(); })) << "the menu stays open";
     EXPECT_TRUE(std::filesystem::is_directory("forprn.svg"));
 }
+
+// The picture is written as the text export is: a failed write leaves the old file byte
+// for byte and nothing beside it; a Cyrillic name reaches the file system in the locale's
+// encoding.
+TEST_F(SaveExport, PictureReplacedOnlyWhenWholeAndNamedInTheLocale) {
+    calculated calc;
+    save_flags = tracked("11111");
+    put_file("forprn.svg", "old picture");
+    {
+        fsize_limit some(100);
+        ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
+        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+    }
+    EXPECT_EQ(get_file("forprn.svg"), "old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()), 1) << "no new file left behind";
+
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    keys k = keys{keymix_cp("С")} + typed("рис") + keys{k_enter};
+    bool back = stops(k, [] { save(); });
+    std::setlocale(LC_ALL, "C");
+    EXPECT_TRUE(back);
+    expect_picture("рис.svg", "a Cyrillic name");
+}
