@@ -4,7 +4,9 @@
 #include "platform/tone.h"
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,19 +120,26 @@ bool put(const short* s, snd_pcm_uframes_t n) {
 bool tone_open() {
     if (pcm) return true;
     snd_lib_error_set_handler(quiet);
+    // A sound server's client library behind the device may write notes of its own on
+    // standard error while it connects; the screen is taken by then.
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     // Opened without blocking: a device that another program holds gives an error at
     // once instead of a wait until it is free.
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    bool ok = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0;
+    if (!ok) pcm = nullptr;
+    if (ok && !configure()) {
+        snd_pcm_close(pcm);
         pcm = nullptr;
-        snd_config_update_free_global();
-        return false;
+        ok = false;
     }
-    if (!configure()) {
-        shut();
-        return false;
-    }
+    if (!ok) snd_config_update_free_global();
+    if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+    if (saved >= 0) close(saved);
+    if (null >= 0) close(null);
     audio_end = 0;
-    return true;
+    return ok;
 }
 
 bool tone_active() { return pcm != nullptr; }

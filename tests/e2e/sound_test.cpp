@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -90,6 +92,11 @@ void expect_beeps_at_end(const std::vector<double>& f, std::size_t beeps, const 
     for (std::size_t k = f.size() - beeps; k < f.size(); ++k) EXPECT_NEAR(f[k], bell_hz, 30) << what << ": tone " << k;
 }
 
+std::string get_text(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
 using sound_test = tmux_test;
 }  // namespace
 
@@ -154,7 +161,8 @@ TEST(sound_fallback, TerminalBellOrSilenceWhereTheDeviceIsNotUsed) {
     };
     runs all;
     for (auto& c : cases) {
-        all.v.push_back(tmux_start(wrapped_zok(c.args), c.opts));
+        // Standard error is the screen: nothing from the sound library may reach it.
+        all.v.push_back(tmux_start(wrapped_zok(std::string(c.args) + " 2>err"), c.opts));
         tmux_record(all.v.back());
     }
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -173,6 +181,7 @@ TEST(sound_fallback, TerminalBellOrSilenceWhereTheDeviceIsNotUsed) {
         EXPECT_TRUE(tmux_wait_bells(r, c.bells, 1000)) << c.what;
         nap(50);
         EXPECT_EQ(tmux_bells(r), c.bells) << c.what;
+        EXPECT_EQ(get_text(r.dir + "/err"), "") << c.what;
         wav w = read_wav(r.dir + "/tune.wav");
         if (c.to_device) {
             EXPECT_TRUE(w.ok && w.sized) << c.what;
