@@ -27,7 +27,8 @@ constexpr int period_ms = 5, buffer_ms = 40, ahead_ms = 20;
 constexpr int fade_ms = 3;           // fade in and out: a tone that starts or stops at full
                                      // level clicks
 constexpr double level = 0.25;       // of full scale
-constexpr int stall_ms = 500;        // a device that takes nothing for this long has failed
+constexpr int stall_ms = 100;        // a device that takes nothing for this long has stopped
+                                     // (well above any period a device may ask for)
 constexpr int drain_cap_ms = 150;    // the longest wait for queued sound at the close
 
 long long now_ns() {
@@ -92,6 +93,8 @@ void shut() {
 
 // Writes n frames, waiting while the device's buffer is full. The device was opened
 // without blocking, so a device that stops taking samples is noticed, never waited on.
+// A device whose clock runs a little slow makes a write wait now and then, which is no
+// failure: only a device that takes nothing for a while has stopped.
 bool put(const short* s, snd_pcm_uframes_t n) {
     long long give_up = now_ns() + stall_ms * 1000000LL;
     while (n > 0) {
