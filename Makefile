@@ -2,6 +2,8 @@
 # builds and runs every test, also in a sanitizer build. Both install missing Debian
 # packages first.
 PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux
+# The tones go through ALSA.
+PACKAGES += libasound2-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -66,7 +68,8 @@ FUZZ_TARGETS := lib form calc keys term
 FUZZ_SMOKE ?= 4
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 3
-FUZZ_ENV := ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# The user's own sound setting stays out of the fuzz and soak runs, as out of the tests.
+FUZZ_ENV := ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND=
 fuzz_opts_lib := -dict=tests/fuzz/lib.dict -max_len=4096
 fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
@@ -102,7 +105,7 @@ $(foreach t,$(FUZZ_TARGETS),fuzz-$(t)):
 # The soak run: SOAK_KEYS random keys through the whole program under the sanitizers
 # (the test suite runs 50,000 of them in both builds).
 soak: build-asan
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND= \
 	  ./zok_soak $(SOAK_KEYS) $(SOAK_SEED)
 
 clean-fuzz:

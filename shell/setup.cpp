@@ -74,6 +74,16 @@ void check_password() {
     plat_exit(1);
 }
 
+// ZOK_SOUND is checked before the screen is taken, so that a bad value is a plain line.
+void check_sound_setting() {
+    const char* v = std::getenv("ZOK_SOUND");
+    if (sndsetting(v)) return;
+    std::string shown;
+    for (const char* c = v; *c && shown.size() < 40; ++c) shown += *c >= ' ' && *c < 127 ? *c : '?';
+    std::fprintf(stderr, "zok: ZOK_SOUND is '%s'; it must be device, bell, off or empty\n", shown.c_str());
+    plat_exit(1);
+}
+
 const char* const mainhead =
     "        Запись       входные Данные       Вычисления       Описания           "_cp;
 const char* const mainkey = "ЗДВО"_cp;
@@ -108,11 +118,13 @@ void oldscreen(const char* mode) {
 
 void setup(int own) {
     take_password();
+    check_sound_setting();
     oldscreen("off");
     if (own == 0)
         check_password();
     else
         sndmode(own);
+    sndstart();
     install();
     readlib();
     helperinit();
