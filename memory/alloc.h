@@ -1,0 +1,15 @@
+// The tracked allocator and the program's one orderly exit.
+#pragma once
+
+#include <cstddef>
+
+// Zero-filled num*size bytes (size 0 taken as 1); never null. A count or product that no
+// block can have (a negative int converted, a product past the address space) ends the
+// program as exhausted memory does.
+void* salloc(std::size_t num, std::size_t size);
+void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
+[[noreturn]] void park(int i);     // three bells, user's screen back, all blocks released, exit i
+
+int alloc_count();                 // number of live tracked blocks
+bool alloc_tracked(const void* p); // p is the start of a live tracked block
+void alloc_limit(long bytes);      // refuse blocks once this many bytes are live (-1: no limit)
