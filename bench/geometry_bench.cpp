@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/platform.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "task/svg.h"
 #include "tests/support/edgesets.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

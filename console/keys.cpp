@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "console/video.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 // One physical key per position in all four strings: Latin upper, Latin lower,

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "memory/alloc.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 int sm = 0;               // sound mode: 0 sound on, anything else silent

@@ -3,7 +3,7 @@
 
 #include "console/keys.h"
 #include "input/user.h"
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 
 char* makestr(const char* a, const char* b) {
     std::size_t la = std::strlen(a), lb = std::strlen(b);

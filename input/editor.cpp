@@ -9,10 +9,10 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "memory/alloc.h"
 #include "platform/cp866.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 const char* flname = "d_s_2";

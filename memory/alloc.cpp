@@ -2,7 +2,7 @@
 // order of allocation, so that sfree can refuse foreign pointers and park can release
 // everything at exit. An index from block address to record keeps sfree constant-time
 // without changing the chain or the order in which park releases it.
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 
 #include <cstdint>
 #include <cstdlib>

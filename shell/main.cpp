@@ -5,13 +5,13 @@
 #include "console/video.h"
 #include "input/editor.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "save/save.h"
 #include "shell/help.h"
 #include "shell/setup.h"
 #include "task/results.h"
-#include "textmem/alloc.h"
 
 void zok_main(int args, char** /*argv*/) {
     int mode = 0;

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "memory/alloc.h"
 #include "task/geometry.h"
-#include "textmem/alloc.h"
 
 list_vershina* listver = nullptr;
 list_rebro* listreb = nullptr;

@@ -8,11 +8,11 @@
 #include "console/sound.h"
 #include "console/video.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "task/geometry.h"
 #include "task/pointdlg.h"
-#include "textmem/alloc.h"
 #include "textmem/stream.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "console/keys.h"
 #include "console/video.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/scr.h"
 #include "task/math.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

@@ -17,9 +17,9 @@
 #include <tuple>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "task/geometry.h"
-#include "textmem/alloc.h"
 #include "textmem/stream.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "task/geometry.h"
-#include "textmem/alloc.h"
 
 // cmpvr's result depends on every intermediate being rounded to its declared type.
 static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "input/user.h"
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 #include "textmem/stream.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "input/form.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "tests/support/robust_files.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 namespace {

@@ -24,6 +24,7 @@
 
 #include "input/form.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/main.h"
@@ -31,7 +32,6 @@
 #include "task/results.h"
 #include "tests/support/keymix.h"
 #include "tests/support/robust_files.h"
-#include "textmem/alloc.h"
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 

@@ -11,12 +11,12 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/scr.h"
 #include "tests/support/page.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 // "4/10/" -> "4\x01" "10\x01": a value string written with '/' for the separator.

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "memory/alloc.h"
 #include "platform/platform.h"
 #include "shell/main.h"
 #include "tests/support/page.h"
-#include "textmem/alloc.h"
 
 namespace {
 struct wire {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 TEST(Salloc, ZeroFilledAndSizeZeroIsOne) {
     int before = alloc_count();

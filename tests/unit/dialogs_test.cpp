@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "shell/scr.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
 #include "tests/unit/script_run.h"
-#include "textmem/alloc.h"
 
 namespace {
 struct Dialogs : ::testing::Test {

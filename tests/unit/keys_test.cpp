@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 uchar hot(const char* utf8) { return keytohot(static_cast<uchar>(cp866::from_utf8(utf8)[0])); }

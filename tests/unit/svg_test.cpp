@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "task/geometry.h"
@@ -28,7 +29,6 @@
 #include "tests/support/picture.h"
 #include "tests/support/png.h"
 #include "tests/support/workdir.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 
