@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/video.h"
-#include "memory/alloc.h"
+#include "memory/ending.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 
@@ -23,8 +23,8 @@ const char* const kbh[4] = {
 int getsym() {
     int c = plat_getkey();
     goto_xy(50, 50);
-    if (c == key_signal) park(128 + plat_signal());
-    if (c == k_altx) park(0);
+    if (c == key_signal) throw ending{128 + plat_signal()};
+    if (c == k_altx) throw ending{0};
     return c;
 }
 

@@ -12,6 +12,8 @@ enum : int {
     k_cend = 617, k_chome = 619,   // Ctrl+End, Ctrl+Home
 };
 
+// Every key wait of the system; Alt+X and a termination signal end the program (they throw
+// an ending for the shell).
 int getsym();
 uchar keytohot(uchar a);
 int is_in(const char* s, int c);

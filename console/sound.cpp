@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "memory/alloc.h"
+#include "memory/ending.h"
 #include "platform/platform.h"
 
 namespace {
@@ -87,5 +87,5 @@ void melody() {
         sound_on_off(0);
     } while (!plat_keywaiting() && a != 0);
     int b = plat_getbyte();   // the key that ended the tune is read and discarded
-    if (b == key_signal) park(128 + plat_signal());
+    if (b == key_signal) throw ending{128 + plat_signal()};
 }

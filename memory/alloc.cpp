@@ -8,12 +8,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "console/sound.h"
-#include "console/video.h"
-#include "menu/menu.h"
-#include "platform/cp866.h"
-#include "platform/platform.h"
-#include "shell/setup.h"
+#include "memory/ending.h"
 
 namespace {
 struct lxxt {
@@ -34,12 +29,8 @@ std::unordered_map<const void*, lxxt*>& index() {
     return *m;
 }
 
-[[noreturn]] void out_of_memory(bool with_shutdown) {
-    message(0, "Hедостаточно оперативной памяти"_cp);
-    clw(0, 0, 80, 25, 7);
-    if (with_shutdown) park(1);
-    plat_exit(1);
-}
+// The message, the screen and the exit belong to the shell, which catches this.
+[[noreturn]] void out_of_memory(bool with_shutdown) { throw ending{1, true, with_shutdown}; }
 }  // namespace
 
 void* salloc(std::size_t num, std::size_t size) {
@@ -91,11 +82,7 @@ void sfree(void* pntt) {
     --buxnum;
 }
 
-void park(int i) {
-    bell();
-    bell();
-    bell();
-    oldscreen("on");
+void alloc_release() {
     lxxt* r = bux0;
     for (int k = 0; k < buxnum && r; ++k) {
         lxxt* next = r->next;
@@ -107,8 +94,6 @@ void park(int i) {
     buxnum = 0;
     live_bytes = 0;
     index().clear();
-    // Files are opened, used and closed within one operation; none stays open here.
-    plat_exit(i);
 }
 
 int alloc_count() { return buxnum; }

@@ -1,4 +1,5 @@
-// The tracked allocator and the program's one orderly exit.
+// The tracked allocator. Exhausted memory ends the program through an ending
+// (memory/ending.h), which the shell turns into the orderly exit.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 // program as exhausted memory does.
 void* salloc(std::size_t num, std::size_t size);
 void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
-[[noreturn]] void park(int i);     // three bells, user's screen back, all blocks released, exit i
+void alloc_release();              // releases every tracked block (the orderly exit does it)
 
 int alloc_count();                 // number of live tracked blocks
 bool alloc_tracked(const void* p); // p is the start of a live tracked block

@@ -15,6 +15,7 @@
 #include "input/form.h"
 #include "input/user.h"
 #include "memory/alloc.h"
+#include "memory/ending.h"
 #include "platform/platform.h"
 #include "textmem/blocks.h"
 
@@ -122,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
         sfree(back);
     } catch (const plat_exited& e) {
         finding("the form waited for more keys than its message needs: " + std::to_string(e.code));
+    } catch (const ending& e) {
+        finding("the form ended the program: " + std::to_string(e.code));
     }
     sfree(values);
     dsyms = defaults;
