@@ -22,5 +22,7 @@ int equalhot(const char* a, const char* b);
 
 char* makestr(const char* a, const char* b);
 char* makeitoa(int i);
+// The input-data library's name: the index is flname.fls, set i's data flname.di.
+extern const char* flname;
 char* makefln(int i);
 char* makenote(int i, const char* note);

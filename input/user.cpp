@@ -9,9 +9,7 @@
 #include "platform/cp866.h"
 #include "textmem/blocks.h"
 
-const char* flname = "d_s_2";
 int dstatrow, ddynrow, dstatelem, ddynelem;
-int limdblk;
 char* dsyms;
 int dsymnum;
 line* dstatblk;

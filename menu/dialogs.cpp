@@ -7,10 +7,10 @@
 #include "console/sound.h"
 #include "console/video.h"
 #include "memory/alloc.h"
+#include "menu/layout.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "shell/scr.h"
 
 namespace {
 // The widest box is 78 cells: 80 cells of 8 rows (box and shadow), two bytes each.
