@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "memory/ending.h"
+#include "platform/platform.h"
 
 namespace {
 struct lxxt {
@@ -22,7 +23,6 @@ lxxt* bux0 = nullptr;
 lxxt* bux1 = nullptr;
 int buxnum = 0;
 long live_bytes = 0;
-long limit = -1;
 
 std::unordered_map<const void*, lxxt*>& index() {
     static auto* m = new std::unordered_map<const void*, lxxt*>();
@@ -43,7 +43,7 @@ void* salloc(std::size_t num, std::size_t size) {
     auto* r = static_cast<lxxt*>(std::calloc(1, sizeof(lxxt)));
     if (!r) out_of_memory(true);
     void* p = nullptr;
-    if (limit < 0 || live_bytes + static_cast<long>(n) <= limit) p = std::calloc(n ? n : 1, 1);
+    if (plat_room(live_bytes, n)) p = std::calloc(n ? n : 1, 1);
     if (!p) {
         std::free(r);
         out_of_memory(false);
@@ -98,4 +98,3 @@ void alloc_release() {
 
 int alloc_count() { return buxnum; }
 bool alloc_tracked(const void* p) { return p && index().count(p) != 0; }
-void alloc_limit(long bytes) { limit = bytes; }

@@ -13,4 +13,3 @@ void alloc_release();              // releases every tracked block (the orderly 
 
 int alloc_count();                 // number of live tracked blocks
 bool alloc_tracked(const void* p); // p is the start of a live tracked block
-void alloc_limit(long bytes);      // refuse blocks once this many bytes are live (-1: no limit)

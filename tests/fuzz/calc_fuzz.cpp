@@ -14,6 +14,7 @@
 #include "memory/alloc.h"
 #include "memory/ending.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "textmem/blocks.h"

@@ -17,6 +17,7 @@
 #include "memory/alloc.h"
 #include "memory/ending.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "textmem/blocks.h"
 
 namespace {

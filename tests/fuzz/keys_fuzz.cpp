@@ -19,6 +19,7 @@
 
 #include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "tests/fuzz/forkcov.h"
 #include "tests/support/keymix.h"

@@ -26,6 +26,7 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "tests/support/robust_files.h"
 #include "textmem/blocks.h"
 

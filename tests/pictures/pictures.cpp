@@ -11,6 +11,7 @@
 #include "input/user.h"
 #include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "task/svg.h"

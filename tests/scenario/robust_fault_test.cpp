@@ -15,6 +15,7 @@
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "tests/support/robust_files.h"
 #include "tests/support/scenario.h"

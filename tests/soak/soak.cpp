@@ -27,6 +27,7 @@
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "task/geometry.h"
 #include "task/results.h"

@@ -13,6 +13,7 @@
 
 #include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "tests/support/page.h"
 

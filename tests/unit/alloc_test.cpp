@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/park.h"
 
 TEST(Salloc, ZeroFilledAndSizeZeroIsOne) {

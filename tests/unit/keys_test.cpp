@@ -7,6 +7,7 @@
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 
 namespace {
 uchar hot(const char* utf8) { return keytohot(static_cast<uchar>(cp866::from_utf8(utf8)[0])); }

@@ -13,6 +13,7 @@
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/scr.h"
 #include "task/results.h"
 #include "tests/support/page.h"

@@ -21,6 +21,7 @@
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "task/svg.h"
