@@ -52,9 +52,12 @@ list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
 list_knots* balance(list_knots** pnt, int num);
 void clearlist(list_adr_rebro* adr);
 void deltree(list_knots* rtr);
-// The whole construction: a chain over the edge list, trapezium over bymin..bymax, the
-// chain released. None when there is no edge.
+// The whole construction: the tree trapezium gives over bymin..bymax for a chain of the
+// edge list; none when there is no edge. Edges in one left-to-right order are built
+// through their ranks (task/order.h), any other input by trapezium itself.
 list_knots* maketree();
+// The same tree always by trapezium, as the rules state it.
+list_knots* maketree_literal();
 // Times balance had to take a median node as a root since the last call (the " error
 // list " check; the construction never leads there).
 int balfaults();

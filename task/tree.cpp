@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "task/geometry.h"
+#include "task/order.h"
 #include "textmem/alloc.h"
 
 // cmpvr's result depends on every intermediate being rounded to its declared type.
@@ -203,7 +204,128 @@ void deltree(list_knots* rtr) {
     sfree(rtr);
 }
 
+namespace {
+// The construction from ranks: trapezium step for step, with two shortcuts that the ranks
+// allow. A slab's crossing edges are sorted by rank, which is the order their sorted
+// insertion gives; and an inner edge joins the group of the first crossing edge it lies
+// left of, found by a binary search over the ranks instead of lefter against each crossing
+// edge in turn. The edges of a slab, its crossing edges and its groups are runs of one
+// scratch stack, and its nodes are collected on another; each slab gives back what it took.
+struct redge {
+    float ay, by;
+    int rank;
+    list_rebro* r;
+};
+std::vector<int> ranks;
+std::vector<redge> red;
+std::vector<int> work;
+std::vector<list_knots*> made;
+std::vector<float> heights;
+std::vector<int> groupof, groupsize;
+
+// getmed over the end heights of the edges work[from..to) strictly inside ymin..ymax.
+float split(float ymin, float ymax, std::size_t from, std::size_t to) {
+    heights.clear();
+    for (std::size_t k = from; k < to; ++k) {
+        const redge& e = red[work[k]];
+        if (ymin < e.ay && e.ay < ymax) heights.push_back(e.ay);
+        if (ymin < e.by && e.by < ymax) heights.push_back(e.by);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    int n = static_cast<int>(heights.size());
+    int m = (n + 1) / 2;
+    if (m < n) return heights[m];
+    return m > 0 ? heights[m - 1] : ymin;
+}
+
+list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to);
+
+list_knots* rankedmed(float ymin, float ymed, float ymax, std::size_t from, std::size_t to) {
+    list_knots* k = newknot();
+    k->y = ymed;
+    k->left = rankedslab(ymin, ymed, from, to);
+    k->right = rankedslab(ymed, ymax, from, to);
+    return k;
+}
+
+list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to) {
+    const std::size_t base = work.size();
+    for (std::size_t k = from; k < to; ++k) {
+        const redge& e = red[work[k]];
+        if (e.ay <= ymin && e.by >= ymax) work.push_back(work[k]);
+    }
+    const std::size_t cross = work.size();
+    const int n = static_cast<int>(cross - base);
+    std::sort(work.begin() + static_cast<long>(base), work.end(),
+              [](int i, int j) { return red[i].rank < red[j].rank; });
+    // The inner edges, grouped by the first crossing edge of higher rank (n: none), each
+    // group in the order of the slab's edges.
+    std::size_t inner = work.size();
+    groupsize.assign(static_cast<std::size_t>(n) + 2, 0);
+    for (std::size_t k = from; k < to; ++k) {
+        const redge& e = red[work[k]];
+        bool over = e.ay <= ymin && e.by >= ymax;
+        bool in = (ymin < e.ay && e.ay < ymax) || (ymin < e.by && e.by < ymax);
+        if (over || !in) continue;
+        auto at = std::upper_bound(work.begin() + static_cast<long>(base),
+                                   work.begin() + static_cast<long>(cross), e.rank,
+                                   [](int rk, int c) { return rk < red[c].rank; });
+        int g = static_cast<int>(at - (work.begin() + static_cast<long>(base)));
+        groupof.push_back(g);
+        work.push_back(work[k]);
+        ++groupsize[static_cast<std::size_t>(g) + 1];
+    }
+    const std::size_t end = work.size();
+    // A counting sort of the inner edges into their groups (stable).
+    std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2);
+    start[0] = end;
+    for (int g = 0; g <= n; ++g) start[g + 1] = start[g] + groupsize[g + 1];
+    work.resize(end + (end - inner));
+    {
+        std::vector<std::size_t> put(start.begin(), start.end() - 1);
+        std::size_t gk = groupof.size() - (end - inner);
+        for (std::size_t k = inner; k < end; ++k) work[put[groupof[gk++]]++] = work[k];
+        groupof.resize(groupof.size() - (end - inner));
+    }
+
+    const std::size_t nodes = made.size();
+    for (int g = 0; g <= n; ++g) {
+        float ymed = split(ymin, ymax, start[g], start[g + 1]);
+        if (ymed != ymin) {
+            list_knots* k = rankedmed(ymin, ymed, ymax, start[g], start[g + 1]);
+            made.push_back(k);
+        }
+        if (g < n) {
+            list_knots* k = newknot();
+            k->reb = red[work[base + static_cast<std::size_t>(g)]].r;
+            made.push_back(k);
+        }
+    }
+    list_knots* root = balance(made.data() + nodes, static_cast<int>(made.size() - nodes));
+    made.resize(nodes);
+    work.resize(base);
+    return root;
+}
+
+list_knots* rankedtree() {
+    red.clear();
+    int k = 0;
+    for (list_rebro* r = listreb; r; r = r->next, ++k) red.push_back({r->a->y, r->b->y, ranks[k], r});
+    work.clear();
+    for (int i = 0; i < k; ++i) work.push_back(i);
+    list_knots* root = rankedslab(bymin, bymax, 0, work.size());
+    work.clear();
+    return root;
+}
+}  // namespace
+
 list_knots* maketree() {
+    if (listreb && edgeranks(&ranks)) return rankedtree();
+    return maketree_literal();
+}
+
+list_knots* maketree_literal() {
     int n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++n;
     auto* chain = static_cast<list_adr_rebro*>(salloc(n, sizeof(list_adr_rebro)));

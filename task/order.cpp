@@ -1,0 +1,203 @@
+// The left-to-right order of the edges: one sweep from the lowest height up proves that no
+// two edges cross and that no end lies near enough to another edge for cmpvr's rounding to
+// matter, and records which edges are neighbours at some height; the neighbour relation,
+// sorted topologically, ranks the edges.
+//
+// Why that is enough: for edges that meet at most in shared ends, lefter compares an end of
+// one edge with the line of the other at a height both share, and so gives their true order
+// whenever cmpvr gets the side of that end right. cmpvr's abscissa is off by at most about
+// three units of the last place of a float of the coordinates' size (a rounded slope, a
+// rounded sum and quotient, a rounded result); an end farther than eps from every edge at
+// its height is judged right. Two edges that share a height are joined by a chain of
+// neighbours at that height, so every rank order of the neighbour graph agrees with lefter.
+#include "task/order.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+#include "task/geometry.h"
+
+namespace {
+using i64 = std::int64_t;
+
+struct sedge {   // an edge in whole numbers, a the lower end
+    i64 ax, ay, bx, by;
+};
+
+std::vector<sedge> es;
+i64 sh = 0;        // the sweep's height
+bool bad = false;  // the sweep met something that rules the ranking out
+
+// The abscissa of edge e at height sh is X(e) / dy(e), dy > 0.
+i64 xnum(const sedge& e) { return e.ax * (e.by - e.ay) + (sh - e.ay) * (e.bx - e.ax); }
+
+struct probe {   // a point at the sweep's height
+    i64 x;
+};
+
+// Edges at the sweep's height by abscissa; edges from one point by their direction upwards.
+// Equal abscissae elsewhere mean an end on another edge or a crossing; equal directions from
+// one point, an overlap: both mark the input.
+struct byx {
+    using is_transparent = void;
+    bool operator()(int i, int j) const {
+        if (i == j) return false;
+        const sedge& s = es[i];
+        const sedge& t = es[j];
+        i64 l = xnum(s) * (t.by - t.ay), r = xnum(t) * (s.by - s.ay);
+        if (l != r) return l < r;
+        if (s.ay != sh || t.ay != sh) {
+            bad = true;
+            return i < j;
+        }
+        i64 dl = (s.bx - s.ax) * (t.by - t.ay), dr = (t.bx - t.ax) * (s.by - s.ay);
+        if (dl == dr) {
+            bad = true;
+            return i < j;
+        }
+        return dl < dr;
+    }
+    bool operator()(int i, probe p) const { return xnum(es[i]) < p.x * (es[i].by - es[i].ay); }
+    bool operator()(probe p, int i) const { return p.x * (es[i].by - es[i].ay) < xnum(es[i]); }
+};
+
+i64 orient(i64 ax, i64 ay, i64 bx, i64 by, i64 cx, i64 cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+bool onseg(const sedge& s, i64 cx, i64 cy) {
+    return orient(s.ax, s.ay, s.bx, s.by, cx, cy) == 0 && std::min(s.ax, s.bx) <= cx &&
+           cx <= std::max(s.ax, s.bx) && s.ay <= cy && cy <= s.by;
+}
+
+// The two edges have a common point other than one shared end.
+bool meet(const sedge& s, const sedge& t) {
+    i64 d1 = orient(s.ax, s.ay, s.bx, s.by, t.ax, t.ay);
+    i64 d2 = orient(s.ax, s.ay, s.bx, s.by, t.bx, t.by);
+    i64 d3 = orient(t.ax, t.ay, t.bx, t.by, s.ax, s.ay);
+    i64 d4 = orient(t.ax, t.ay, t.bx, t.by, s.bx, s.by);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    if (!(onseg(s, t.ax, t.ay) || onseg(s, t.bx, t.by) || onseg(t, s.ax, s.ay) || onseg(t, s.bx, s.by)))
+        return false;
+    // They touch: fine only at one shared end, and then only if they do not run on together.
+    i64 px, py, ox, oy, qx, qy;   // the shared end, the other end of s, the other end of t
+    if (s.ax == t.ax && s.ay == t.ay)
+        px = s.ax, py = s.ay, ox = s.bx, oy = s.by, qx = t.bx, qy = t.by;
+    else if (s.ax == t.bx && s.ay == t.by)
+        px = s.ax, py = s.ay, ox = s.bx, oy = s.by, qx = t.ax, qy = t.ay;
+    else if (s.bx == t.ax && s.by == t.ay)
+        px = s.bx, py = s.by, ox = s.ax, oy = s.ay, qx = t.bx, qy = t.by;
+    else if (s.bx == t.bx && s.by == t.by)
+        px = s.bx, py = s.by, ox = s.ax, oy = s.ay, qx = t.ax, qy = t.ay;
+    else
+        return true;
+    if (orient(px, py, ox, oy, qx, qy) != 0) return false;
+    return (ox - px) * (qx - px) + (oy - py) * (qy - py) > 0;
+}
+
+bool whole(float v, i64* out) {
+    if (!(std::fabs(v) <= 32767.0f) || v != std::trunc(v)) return false;
+    *out = static_cast<i64>(v);
+    return true;
+}
+}  // namespace
+
+bool edgeranks(std::vector<int>* rank) {
+    es.clear();
+    i64 big = 1;
+    for (const list_rebro* r = listreb; r; r = r->next) {
+        sedge e;
+        if (!whole(r->a->x, &e.ax) || !whole(r->a->y, &e.ay) || !whole(r->b->x, &e.bx) ||
+            !whole(r->b->y, &e.by) || e.ay >= e.by)
+            return false;
+        big = std::max({big, std::abs(e.ax), std::abs(e.ay), std::abs(e.bx), std::abs(e.by)});
+        es.push_back(e);
+    }
+    const int n = static_cast<int>(es.size());
+    // Three units of the last place of a float near big, with room to spare.
+    const double eps = 8.0 * static_cast<double>(big) * std::ldexp(1.0, -24);
+
+    std::vector<int> starts(n), ends(n);
+    for (int i = 0; i < n; ++i) starts[i] = ends[i] = i;
+    std::sort(starts.begin(), starts.end(), [](int i, int j) { return es[i].ay < es[j].ay; });
+    std::sort(ends.begin(), ends.end(), [](int i, int j) { return es[i].by < es[j].by; });
+
+    std::set<int, byx> status;
+    std::vector<std::set<int, byx>::iterator> where(n);
+    std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
+    std::vector<i64> xs;                   // the ends at the current height
+    nb.reserve(4 * static_cast<std::size_t>(n));
+    bad = false;
+    auto neighbours = [&](int l, int r) {
+        if (meet(es[l], es[r])) bad = true;
+        nb.push_back({l, r});
+    };
+    // An end at the sweep's height must keep its distance to the edges that run through it.
+    auto clear = [&](i64 x) {
+        auto it = status.lower_bound(probe{x});
+        if (it != status.end()) {
+            const sedge& e = es[*it];
+            double d = static_cast<double>(xnum(e) - x * (e.by - e.ay));
+            if (d <= eps * static_cast<double>(e.by - e.ay)) bad = true;
+        }
+        if (it != status.begin()) {
+            const sedge& e = es[*std::prev(it)];
+            double d = static_cast<double>(x * (e.by - e.ay) - xnum(e));
+            if (d <= eps * static_cast<double>(e.by - e.ay)) bad = true;
+        }
+    };
+
+    int si = 0, ei = 0;
+    while ((si < n || ei < n) && !bad) {
+        sh = ei < n ? es[ends[ei]].by : es[starts[si]].ay;
+        if (si < n) sh = std::min(sh, es[starts[si]].ay);
+        xs.clear();
+        for (; ei < n && es[ends[ei]].by == sh; ++ei) {
+            int e = ends[ei];
+            xs.push_back(es[e].bx);
+            auto it = where[e];
+            auto next = std::next(it);
+            if (it != status.begin() && next != status.end()) neighbours(*std::prev(it), *next);
+            status.erase(it);
+        }
+        int s0 = si;
+        for (; si < n && es[starts[si]].ay == sh; ++si) xs.push_back(es[starts[si]].ax);
+        for (i64 x : xs) clear(x);
+        for (int k = s0; k < si && !bad; ++k) {
+            int e = starts[k];
+            auto [it, fresh] = status.insert(e);
+            if (!fresh) bad = true;
+            if (bad) break;
+            where[e] = it;
+            if (it != status.begin()) neighbours(*std::prev(it), e);
+            if (std::next(it) != status.end()) neighbours(e, *std::next(it));
+        }
+    }
+    if (bad) return false;
+
+    // Ranks in a topological order of the neighbour graph; a cycle rules the ranking out.
+    std::vector<int> first(n + 1, 0), to(nb.size()), indeg(n, 0);
+    for (auto [l, r] : nb) ++first[l + 1], ++indeg[r];
+    for (int i = 0; i < n; ++i) first[i + 1] += first[i];
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (auto [l, r] : nb) to[fill[l]++] = r;
+    std::vector<int> queue;
+    queue.reserve(n);
+    for (int i = 0; i < n; ++i)
+        if (indeg[i] == 0) queue.push_back(i);
+    rank->assign(n, 0);
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        int e = queue[q];
+        (*rank)[e] = static_cast<int>(q);
+        for (int k = first[e]; k < first[e + 1]; ++k)
+            if (--indeg[to[k]] == 0) queue.push_back(to[k]);
+    }
+    if (static_cast<int>(queue.size()) != n) {
+        rank->clear();
+        return false;
+    }
+    return true;
+}
