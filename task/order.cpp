@@ -8,7 +8,7 @@
 // whenever cmpvr gets the side of that end right. cmpvr's abscissa is off by at most about
 // three units of the last place of a float of the coordinates' size (a rounded slope, a
 // rounded sum and quotient, a rounded result); an end farther than eps from every edge at
-// its height is judged right. Two edges that share a height are joined by a chain of
+// its height is judged right, and a nearer one is tried with cmpvr itself. Two edges that share a height are joined by a chain of
 // neighbours at that height, so every rank order of the neighbour graph agrees with lefter.
 #include "task/order.h"
 
@@ -24,6 +24,7 @@ using i64 = std::int64_t;
 
 struct sedge {   // an edge in whole numbers, a the lower end
     i64 ax, ay, bx, by;
+    const list_rebro* r;
 };
 
 std::vector<sedge> es;
@@ -110,6 +111,7 @@ bool edgeranks(std::vector<int>* rank) {
     i64 big = 1;
     for (const list_rebro* r = listreb; r; r = r->next) {
         sedge e;
+        e.r = r;
         if (!whole(r->a->x, &e.ax) || !whole(r->a->y, &e.ay) || !whole(r->b->x, &e.bx) ||
             !whole(r->b->y, &e.by) || e.ay >= e.by)
             return false;
@@ -128,25 +130,30 @@ bool edgeranks(std::vector<int>* rank) {
     std::set<int, byx> status;
     std::vector<std::set<int, byx>::iterator> where(n);
     std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
-    std::vector<i64> xs;                   // the ends at the current height
+    std::vector<const list_vershina*> vs;  // the ends at the current height
     nb.reserve(4 * static_cast<std::size_t>(n));
     bad = false;
     auto neighbours = [&](int l, int r) {
         if (meet(es[l], es[r])) bad = true;
         nb.push_back({l, r});
     };
-    // An end at the sweep's height must keep its distance to the edges that run through it.
-    auto clear = [&](i64 x) {
-        auto it = status.lower_bound(probe{x});
-        if (it != status.end()) {
+    // An end at the sweep's height, against the edges that run through it: farther than eps
+    // cmpvr judges its side right; nearer, cmpvr itself must say the side it lies on. The
+    // edges by abscissa from the end outwards are the nearest ones first.
+    auto clear = [&](const list_vershina* v) {
+        i64 x = static_cast<i64>(v->x);
+        auto first = status.lower_bound(probe{x});
+        for (auto it = first; it != status.end() && !bad; ++it) {
             const sedge& e = es[*it];
-            double d = static_cast<double>(xnum(e) - x * (e.by - e.ay));
-            if (d <= eps * static_cast<double>(e.by - e.ay)) bad = true;
+            i64 d = xnum(e) - x * (e.by - e.ay);
+            if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
+            if (d == 0 || cmpvr(v, e.r) != 1) bad = true;
         }
-        if (it != status.begin()) {
-            const sedge& e = es[*std::prev(it)];
-            double d = static_cast<double>(x * (e.by - e.ay) - xnum(e));
-            if (d <= eps * static_cast<double>(e.by - e.ay)) bad = true;
+        for (auto it = first; it != status.begin() && !bad;) {
+            const sedge& e = es[*--it];
+            i64 d = x * (e.by - e.ay) - xnum(e);
+            if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
+            if (cmpvr(v, e.r) != 0) bad = true;
         }
     };
 
@@ -154,18 +161,18 @@ bool edgeranks(std::vector<int>* rank) {
     while ((si < n || ei < n) && !bad) {
         sh = ei < n ? es[ends[ei]].by : es[starts[si]].ay;
         if (si < n) sh = std::min(sh, es[starts[si]].ay);
-        xs.clear();
+        vs.clear();
         for (; ei < n && es[ends[ei]].by == sh; ++ei) {
             int e = ends[ei];
-            xs.push_back(es[e].bx);
+            vs.push_back(es[e].r->b);
             auto it = where[e];
             auto next = std::next(it);
             if (it != status.begin() && next != status.end()) neighbours(*std::prev(it), *next);
             status.erase(it);
         }
         int s0 = si;
-        for (; si < n && es[starts[si]].ay == sh; ++si) xs.push_back(es[starts[si]].ax);
-        for (i64 x : xs) clear(x);
+        for (; si < n && es[starts[si]].ay == sh; ++si) vs.push_back(es[starts[si]].r->a);
+        for (const list_vershina* v : vs) clear(v);
         for (int k = s0; k < si && !bad; ++k) {
             int e = starts[k];
             auto [it, fresh] = status.insert(e);

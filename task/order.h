@@ -7,6 +7,6 @@
 // Ranks of the edges of listreb, in list order, such that for any two edges that share a
 // stretch of height lefter(r1, r2) is 1 exactly when r1's rank is the smaller. False, with
 // no ranks, when that cannot be vouched for: coordinates that are not whole numbers of at
-// most 32767, edges that cross, touch other than at a shared end or overlap, or an end so
-// close to another edge that the single-precision test of cmpvr could misjudge its side.
+// most 32767, edges that cross, touch other than at a shared end or overlap, or an end
+// whose side of another edge the single-precision test of cmpvr gets wrong.
 bool edgeranks(std::vector<int>* rank);
