@@ -37,6 +37,7 @@ extern list_knots* root_tree;
 void initreb(const float* mm);   // start X, start Y, end X, end Y
 list_vershina* initver(float x, float y);
 void clearmodel();               // releases the edges and the vertices, empties both lists
+int graphblocks();               // tracked blocks that hold the vertices and the edges
 
 // The tree (tree.cpp).
 int over(const list_rebro* reb, float y0, float y1);
@@ -51,7 +52,9 @@ float getmed();
 list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
 list_knots* balance(list_knots** pnt, int num);
 void clearlist(list_adr_rebro* adr);
-void deltree(list_knots* rtr);
+void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
+// Tracked blocks that hold the nodes of a tree maketree or trapezium built.
+int treeblocks(const list_knots* rtr);
 // The whole construction: the tree trapezium gives over bymin..bymax for a chain of the
 // edge list; none when there is no edge. Edges in one left-to-right order are built
 // through their ranks (task/order.h), any other input by trapezium itself.

@@ -17,6 +17,7 @@
 
 #include "task/geometry.h"
 #include "textmem/alloc.h"
+#include "textmem/pool.h"
 
 list_vershina* listver = nullptr;
 list_rebro* listreb = nullptr;
@@ -51,6 +52,9 @@ struct vpairhash {
 };
 std::unordered_set<vpair, vpairhash> estored;
 
+// The records come from one pool, released with the model.
+pool records;
+
 // Equal floats give equal keys (+0 and -0 alike).
 std::uint64_t pointkey(float x, float y) {
     x += 0.0f;
@@ -72,7 +76,7 @@ void clearindex() {
 list_vershina* initver(float x, float y) {
     if (!listver) {
         clearindex();
-        auto* v = static_cast<list_vershina*>(salloc(1, sizeof(list_vershina)));
+        auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
         v->x = x;
         v->y = y;
         listver = v;
@@ -88,7 +92,7 @@ list_vershina* initver(float x, float y) {
     auto found = vstored.find(pointkey(x, y));
     if (found != vstored.end()) return found->second;
 
-    auto* v = static_cast<list_vershina*>(salloc(1, sizeof(list_vershina)));
+    auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
     v->x = x;
     v->y = y;
     vstored[pointkey(x, y)] = v;
@@ -124,7 +128,7 @@ void initreb(const float* mm) {
     if (!listreb) eruns.clear(), estored.clear();
     if (!estored.insert({a, b}).second) return;   // the same edge is stored already
 
-    auto* r = static_cast<list_rebro*>(salloc(1, sizeof(list_rebro)));
+    auto* r = static_cast<list_rebro*>(palloc(&records, sizeof(list_rebro)));
     r->a = a;
     r->b = b;
     if (!listreb || key >= listreb->a->y) {
@@ -149,17 +153,10 @@ void initreb(const float* mm) {
 }
 
 void clearmodel() {
-    for (list_rebro* r = listreb; r;) {
-        list_rebro* next = r->next;
-        sfree(r);
-        r = next;
-    }
-    for (list_vershina* v = listver; v;) {
-        list_vershina* next = v->next;
-        sfree(v);
-        v = next;
-    }
+    pfree(&records);
     listreb = nullptr;
     listver = nullptr;
     clearindex();
 }
+
+int graphblocks() { return records.count; }

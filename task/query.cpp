@@ -4,6 +4,7 @@
 #include "task/math.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "console/sound.h"
 #include "console/video.h"
@@ -20,11 +21,43 @@ constexpr int fill = 18;    // blank cells of every new line, and the plain head
 constexpr int label = 23;
 constexpr int number = 30;
 
+struct text {
+    const char* s;
+    int n;
+};
+
+text mk(const char* s) { return {s, static_cast<int>(std::strlen(s))}; }
+
+// The labels, with their lengths: the printout of a large tree writes tens of thousands.
+const text t_a = mk(" a:  x>"), t_y = mk("  y>"), t_b = mk("    b:  x>");
+const text t_edge = mk(" Ребро : "_cp), t_edge2 = mk(" *  Ребро : "_cp);
+const text t_med = mk(" Медиана : "_cp), t_med2 = mk(" * Медиана : "_cp);
+const text t_left = mk(" Левое поддерево : "_cp), t_right = mk(" Правое поддерево : "_cp);
+const text t_empty = mk(" пусто...  "_cp), t_none = mk(" отсутствует..."_cp);
+
 // The decimal text of a coordinate truncated to a whole number (what makeitoa gives for
-// the non-negative values the form admits, written into a local buffer: the printout of
-// a large tree writes tens of thousands of numbers). A negative value, which only a
-// hand-made library file can hold, keeps its sign.
-void numtext(float v, char* buf) {
+// the non-negative values the form admits, written into a local buffer). A negative
+// value, which only a hand-made library file can hold, keeps its sign. Returns its length.
+// The texts of 0 to 9999, the form's range, four bytes each, made once.
+struct digits {
+    char t[10000][4];
+    digits() {
+        for (int i = 0; i < 10000; ++i) {
+            int n = i >= 1000 ? 4 : i >= 100 ? 3 : i >= 10 ? 2 : 1;
+            for (int k = n - 1, v = i; k >= 0; --k, v /= 10) t[i][k] = static_cast<char>('0' + v % 10);
+            for (int k = n; k < 4; ++k) t[i][k] = 0;
+        }
+    }
+};
+const digits small;
+
+int numtext(float v, char* buf) {
+    if (v >= 0.0f && v < 10000.0f) {
+        int i = static_cast<int>(v);
+        std::memcpy(buf, small.t[i], 4);
+        buf[4] = 0;
+        return i >= 1000 ? 4 : i >= 100 ? 3 : i >= 10 ? 2 : 1;
+    }
     double t = std::trunc(static_cast<double>(v));
     if (!(t > -1e9)) t = -1e9;   // NaN included
     if (t > 1e9) t = 1e9;
@@ -42,19 +75,61 @@ void numtext(float v, char* buf) {
     } while (i > 0);
     while (n > 0) *p++ = digits[--n];
     *p = 0;
+    return static_cast<int>(p - buf);
 }
 
 // A number of an edge or a query point: the value zero is written " 0".
+int coordtext(float v, char* buf) {
+    int n = numtext(v, buf);
+    if (buf[0] == '0') {
+        std::memcpy(buf, " 0", 3);
+        n = 2;
+    }
+    return n;
+}
+
 void outcoord(float v) {
     char buf[32];
-    numtext(v, buf);
-    moutstr(0, 0, buf[0] == '0' ? " 0" : buf, number, fill);
+    int n = coordtext(v, buf);
+    moutstrn(0, 0, buf, n, number, fill);
 }
 
 void outsplit(float v) {
     char buf[32];
-    numtext(v, buf);
-    moutstr(0, 0, buf, number, fill);
+    int n = numtext(v, buf);
+    moutstrn(0, 0, buf, n, number, fill);
+}
+
+void out(int x, const text& t, int atr) { moutstrn(x, 0, t.s, t.n, atr, fill); }
+
+local1* put(local1* c, const char* s, int n, int atr) {
+    for (int k = 0; k < n; ++k) c[k] = {static_cast<uchar>(s[k]), static_cast<uchar>(atr)};
+    return c + n;
+}
+
+// The labels of an edge as cells, made once, copied whole into each line.
+struct cells {
+    local1 c[24];
+    int n;
+};
+
+cells mkcells(const text& t) {
+    cells r{};
+    r.n = t.n;
+    put(r.c, t.s, t.n, label);
+    return r;
+}
+
+const cells c_a = mkcells(t_a), c_y = mkcells(t_y), c_b = mkcells(t_b);
+const cells c_edge = mkcells(t_edge), c_edge2 = mkcells(t_edge2), c_med = mkcells(t_med),
+            c_med2 = mkcells(t_med2), c_left = mkcells(t_left), c_right = mkcells(t_right),
+            c_empty = mkcells(t_empty);
+
+void out(int x, const cells& t) { moutcells(x, t.c, t.n, fill); }
+
+local1* put(local1* c, const cells& t) {
+    std::memcpy(c, t.c, sizeof(local1) * static_cast<std::size_t>(t.n));
+    return c + t.n;
 }
 
 void outside(const char* head, const list_rebro* reb) {
@@ -62,7 +137,7 @@ void outside(const char* head, const list_rebro* reb) {
     if (reb)
         ansreb(reb);
     else
-        moutstr(0, 0, " отсутствует..."_cp, label, fill);
+        out(0, t_none, label);
 }
 
 // Reads the edge count and four values per edge (converted in place: a copy of each value
@@ -100,37 +175,53 @@ void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, li
 }
 
 void ansreb(const list_rebro* reb) {
-    moutstr(0, 0, " a:  x>", label, fill);
-    outcoord(reb->a->x);
-    moutstr(0, 0, "  y>", label, fill);
-    outcoord(reb->a->y);
-    moutstr(0, 0, "    b:  x>", label, fill);
-    outcoord(reb->b->x);
-    moutstr(0, 0, "  y>", label, fill);
-    outcoord(reb->b->y);
+    char num[4][32];
+    int len[4];
+    len[0] = coordtext(reb->a->x, num[0]);
+    len[1] = coordtext(reb->a->y, num[1]);
+    len[2] = coordtext(reb->b->x, num[2]);
+    len[3] = coordtext(reb->b->y, num[3]);
+    // All eight pieces on the current line, when they fit there, in one go.
+    int total = t_a.n + t_y.n + t_b.n + t_y.n + len[0] + len[1] + len[2] + len[3];
+    if (local1* c = moutspan(total)) {
+        c = put(c, c_a);
+        c = put(c, num[0], len[0], number);
+        c = put(c, c_y);
+        c = put(c, num[1], len[1], number);
+        c = put(c, c_b);
+        c = put(c, num[2], len[2], number);
+        c = put(c, c_y);
+        put(c, num[3], len[3], number);
+        return;
+    }
+    const text* heads[4] = {&t_a, &t_y, &t_b, &t_y};
+    for (int k = 0; k < 4; ++k) {
+        out(0, *heads[k], label);
+        moutstrn(0, 0, num[k], len[k], number, fill);
+    }
 }
 
 // One node on a new line: an edge node's edge, or a median node's split value.
-static void nodeline(const list_knots* rtr, const char* edge, const char* median) {
+static void nodeline(const list_knots* rtr, const cells& edge, const cells& median) {
     if (rtr->reb) {
-        moutstr(1, 0, edge, label, fill);
+        out(1, edge);
         ansreb(rtr->reb);
     } else {
-        moutstr(1, 0, median, label, fill);
+        out(1, median);
         outsplit(rtr->y);
     }
 }
 
 void treeans(const list_knots* rtr) {
     if (!rtr) {
-        moutstr(1, 0, " пусто...  "_cp, label, fill);
+        out(1, c_empty);
         return;
     }
-    nodeline(rtr, " Ребро : "_cp, " Медиана : "_cp);
-    moutstr(1, 0, " Левое поддерево : "_cp, label, fill);
+    nodeline(rtr, c_edge, c_med);
+    out(1, c_left);
     treeans(rtr->left);
-    nodeline(rtr, " *  Ребро : "_cp, " * Медиана : "_cp);
-    moutstr(1, 0, " Правое поддерево : "_cp, label, fill);
+    nodeline(rtr, c_edge2, c_med2);
+    out(1, c_right);
     treeans(rtr->right);
 }
 

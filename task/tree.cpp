@@ -7,6 +7,7 @@
 #include "task/geometry.h"
 #include "task/order.h"
 #include "textmem/alloc.h"
+#include "textmem/pool.h"
 
 // cmpvr's result depends on every intermediate being rounded to its declared type.
 static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
@@ -18,6 +19,16 @@ namespace {
 float lmy0 = 0, lmy1 = 0;
 std::vector<float> lmval;
 int balfault = 0;
+
+// The nodes of a tree built from ranks come from a pool of its own, released with the tree.
+struct pooled {
+    const list_knots* root;
+    pool nodes;
+};
+std::vector<pooled> pools;
+pool* building = nullptr;
+
+list_knots* poolknot() { return static_cast<list_knots*>(palloc(building, sizeof(list_knots))); }
 
 list_adr_rebro* newcell(list_rebro* r) {
     auto* c = static_cast<list_adr_rebro*>(salloc(1, sizeof(list_adr_rebro)));
@@ -199,6 +210,12 @@ void clearlist(list_adr_rebro* adr) {
 
 void deltree(list_knots* rtr) {
     if (!rtr) return;
+    for (std::size_t k = 0; k < pools.size(); ++k) {
+        if (pools[k].root != rtr) continue;
+        pfree(&pools[k].nodes);
+        pools.erase(pools.begin() + static_cast<long>(k));
+        return;
+    }
     deltree(rtr->left);
     deltree(rtr->right);
     sfree(rtr);
@@ -209,40 +226,60 @@ namespace {
 // allow. A slab's crossing edges are sorted by rank, which is the order their sorted
 // insertion gives; and an inner edge joins the group of the first crossing edge it lies
 // left of, found by a binary search over the ranks instead of lefter against each crossing
-// edge in turn. The edges of a slab, its crossing edges and its groups are runs of one
-// scratch stack, and its nodes are collected on another; each slab gives back what it took.
+// edge in turn. Edges go by their ranks here (red[rank] is the edge). The edges of a slab,
+// its crossing edges and its groups are runs of one scratch stack, the slab's group bounds
+// and nodes are collected on two others; each slab gives back what it took.
 struct redge {
     float ay, by;
-    int rank;
     list_rebro* r;
 };
 std::vector<int> ranks;
 std::vector<redge> red;
 std::vector<int> work;
+std::vector<std::size_t> bounds;
 std::vector<list_knots*> made;
-std::vector<float> heights;
-std::vector<int> groupof, groupsize;
 
 // getmed over the end heights of the edges work[from..to) strictly inside ymin..ymax.
 float split(float ymin, float ymax, std::size_t from, std::size_t to) {
-    heights.clear();
-    for (std::size_t k = from; k < to; ++k) {
-        const redge& e = red[work[k]];
-        if (ymin < e.ay && e.ay < ymax) heights.push_back(e.ay);
-        if (ymin < e.by && e.by < ymax) heights.push_back(e.by);
+    if (from == to) return ymin;
+    // The distinct heights in ascending order, by insertion: groups are small.
+    float h[64];
+    int n = 0;
+    auto add = [&](float y) {
+        if (!(ymin < y && y < ymax)) return;
+        int k = n;
+        while (k > 0 && h[k - 1] > y) --k;
+        if (k > 0 && h[k - 1] == y) return;
+        for (int j = n; j > k; --j) h[j] = h[j - 1];
+        h[k] = y;
+        ++n;
+    };
+    if (to - from > 32) {
+        std::vector<float> v;
+        for (std::size_t k = from; k < to; ++k) {
+            const redge& e = red[work[k]];
+            if (ymin < e.ay && e.ay < ymax) v.push_back(e.ay);
+            if (ymin < e.by && e.by < ymax) v.push_back(e.by);
+        }
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        int m = (static_cast<int>(v.size()) + 1) / 2;
+        if (m < static_cast<int>(v.size())) return v[m];
+        return m > 0 ? v[m - 1] : ymin;
     }
-    std::sort(heights.begin(), heights.end());
-    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    int n = static_cast<int>(heights.size());
+    for (std::size_t k = from; k < to; ++k) {
+        add(red[work[k]].ay);
+        add(red[work[k]].by);
+    }
     int m = (n + 1) / 2;
-    if (m < n) return heights[m];
-    return m > 0 ? heights[m - 1] : ymin;
+    if (m < n) return h[m];
+    return m > 0 ? h[m - 1] : ymin;
 }
 
 list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to);
 
 list_knots* rankedmed(float ymin, float ymed, float ymax, std::size_t from, std::size_t to) {
-    list_knots* k = newknot();
+    list_knots* k = poolknot();
     k->y = ymed;
     k->left = rankedslab(ymin, ymed, from, to);
     k->right = rankedslab(ymed, ymax, from, to);
@@ -251,71 +288,84 @@ list_knots* rankedmed(float ymin, float ymed, float ymax, std::size_t from, std:
 
 list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to) {
     const std::size_t base = work.size();
+    // The crossing edges, then the inner ones, each in the order of the slab's edges.
     for (std::size_t k = from; k < to; ++k) {
         const redge& e = red[work[k]];
         if (e.ay <= ymin && e.by >= ymax) work.push_back(work[k]);
     }
     const std::size_t cross = work.size();
-    const int n = static_cast<int>(cross - base);
-    std::sort(work.begin() + static_cast<long>(base), work.end(),
-              [](int i, int j) { return red[i].rank < red[j].rank; });
-    // The inner edges, grouped by the first crossing edge of higher rank (n: none), each
-    // group in the order of the slab's edges.
-    std::size_t inner = work.size();
-    groupsize.assign(static_cast<std::size_t>(n) + 2, 0);
     for (std::size_t k = from; k < to; ++k) {
         const redge& e = red[work[k]];
-        bool over = e.ay <= ymin && e.by >= ymax;
-        bool in = (ymin < e.ay && e.ay < ymax) || (ymin < e.by && e.by < ymax);
-        if (over || !in) continue;
-        auto at = std::upper_bound(work.begin() + static_cast<long>(base),
-                                   work.begin() + static_cast<long>(cross), e.rank,
-                                   [](int rk, int c) { return rk < red[c].rank; });
-        int g = static_cast<int>(at - (work.begin() + static_cast<long>(base)));
-        groupof.push_back(g);
-        work.push_back(work[k]);
-        ++groupsize[static_cast<std::size_t>(g) + 1];
+        if (e.ay <= ymin && e.by >= ymax) continue;
+        if ((ymin < e.ay && e.ay < ymax) || (ymin < e.by && e.by < ymax)) work.push_back(work[k]);
     }
-    const std::size_t end = work.size();
-    // A counting sort of the inner edges into their groups (stable).
-    std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2);
-    start[0] = end;
-    for (int g = 0; g <= n; ++g) start[g + 1] = start[g] + groupsize[g + 1];
-    work.resize(end + (end - inner));
+    const std::size_t inner = work.size();
+    const int n = static_cast<int>(cross - base);
+    const auto c0 = work.begin() + static_cast<long>(base);
+    const auto c1 = work.begin() + static_cast<long>(cross);
+    std::sort(c0, c1);
+    // Group g of the inner edges lies before the g-th crossing edge (n: after the last);
+    // a counting sort, stable, lays the groups out one after the other behind the inner
+    // edges.
+    const std::size_t b0 = bounds.size();
+    bounds.resize(b0 + static_cast<std::size_t>(n) + 2, 0);
+    std::size_t* gb = &bounds[b0];
+    for (std::size_t k = cross; k < inner; ++k)
+        ++gb[(std::upper_bound(c0, c1, work[k]) - c0) + 1];
+    gb[0] = inner;
+    for (int g = 0; g <= n; ++g) gb[g + 1] += gb[g];
+    work.resize(inner + (inner - cross));
     {
-        std::vector<std::size_t> put(start.begin(), start.end() - 1);
-        std::size_t gk = groupof.size() - (end - inner);
-        for (std::size_t k = inner; k < end; ++k) work[put[groupof[gk++]]++] = work[k];
-        groupof.resize(groupof.size() - (end - inner));
+        const auto d0 = work.begin() + static_cast<long>(base);
+        const auto d1 = work.begin() + static_cast<long>(cross);
+        std::vector<std::size_t> at(gb, gb + n + 1);
+        for (std::size_t k = cross; k < inner; ++k) {
+            int w = work[k];
+            work[at[std::upper_bound(d0, d1, w) - d0]++] = w;
+        }
     }
 
     const std::size_t nodes = made.size();
     for (int g = 0; g <= n; ++g) {
-        float ymed = split(ymin, ymax, start[g], start[g + 1]);
+        gb = &bounds[b0];   // the recursion may move the bounds
+        std::size_t g0 = gb[g], g1 = gb[g + 1];
+        float ymed = split(ymin, ymax, g0, g1);
         if (ymed != ymin) {
-            list_knots* k = rankedmed(ymin, ymed, ymax, start[g], start[g + 1]);
+            list_knots* k = rankedmed(ymin, ymed, ymax, g0, g1);
             made.push_back(k);
         }
         if (g < n) {
-            list_knots* k = newknot();
+            list_knots* k = poolknot();
             k->reb = red[work[base + static_cast<std::size_t>(g)]].r;
             made.push_back(k);
         }
     }
     list_knots* root = balance(made.data() + nodes, static_cast<int>(made.size() - nodes));
     made.resize(nodes);
+    bounds.resize(b0);
     work.resize(base);
     return root;
 }
 
 list_knots* rankedtree() {
-    red.clear();
+    int n = 0;
+    for (list_rebro* r = listreb; r; r = r->next) ++n;
+    red.assign(static_cast<std::size_t>(n), {});
+    work.clear();
     int k = 0;
-    for (list_rebro* r = listreb; r; r = r->next, ++k) red.push_back({r->a->y, r->b->y, ranks[k], r});
-    work.clear();
-    for (int i = 0; i < k; ++i) work.push_back(i);
+    for (list_rebro* r = listreb; r; r = r->next, ++k) {
+        red[ranks[k]] = {r->a->y, r->b->y, r};
+        work.push_back(ranks[k]);
+    }
+    pool p;
+    building = &p;
     list_knots* root = rankedslab(bymin, bymax, 0, work.size());
+    building = nullptr;
     work.clear();
+    if (root)
+        pools.push_back({root, p});
+    else
+        pfree(&p);
     return root;
 }
 }  // namespace
@@ -337,6 +387,13 @@ list_knots* maketree_literal() {
     list_knots* root = trapezium(bymin, bymax, n > 0 ? chain : nullptr);
     sfree(chain);
     return root;
+}
+
+int treeblocks(const list_knots* rtr) {
+    for (const pooled& p : pools)
+        if (p.root == rtr) return p.nodes.count;
+    if (!rtr) return 0;
+    return (alloc_tracked(rtr) ? 1 : 0) + treeblocks(rtr->left) + treeblocks(rtr->right);
 }
 
 int balfaults() {

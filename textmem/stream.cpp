@@ -97,10 +97,17 @@ void moutini(list* adr, int atr) {
 }
 
 void moutstr(int x, int y, const char* str, int tatr, int fatr) {
+    moutstrn(x, y, str, static_cast<int>(std::strlen(str)), tatr, fatr);
+}
+
+namespace {
+// moutstr's layout of a text of len characters, which put writes, k characters from its
+// index from on; the text's rest goes two lines further down when the line is full.
+template <typename Put>
+void layout(int x, int y, int len, int fatr, Put put) {
     if (!mstrpnt) return;
     if (y < 0) y = 0;
     if (y != 0) mcurcol = y;
-    int len = static_cast<int>(std::strlen(str));
     // The fit test looks at the current line, before the requested breaks: a text that
     // would not have fitted there costs one more line, which stays blank.
     if (mcurcol + len >= 77) {
@@ -123,12 +130,45 @@ void moutstr(int x, int y, const char* str, int tatr, int fatr) {
         mcurcol = 1;
         return;
     }
-    int put = len;
-    if (mcurcol + len + 1 > 78) put = 77 - mcurcol;
-    local1* cell = &mstrpnt->dat[mcurcol];   // local: a byte store could alias the state
-    for (int k = 0; k < put; ++k) cell[k] = {static_cast<uchar>(str[k]), static_cast<uchar>(tatr)};
-    mcurcol += put;
-    if (put < len) moutstr(1, 0, str + put, tatr, fatr);
+    int from = 0;
+    for (;;) {
+        int n = len - from;
+        if (mcurcol + n + 1 > 78) n = 77 - mcurcol;
+        put(&mstrpnt->dat[mcurcol], from, n);
+        mcurcol += n;
+        from += n;
+        if (from == len) return;
+        // The rest: the column stands at 77, so the fit test adds a second break.
+        for (int k = 0; k < 2; ++k) {
+            list* l = newline();
+            blankline(l, fatr);
+            l->next = mstrpnt->next;
+            mstrpnt->next = l;
+            mstrpnt = l;
+            ++mmaxrow;
+        }
+        mcurcol = 1;
+    }
+}
+}  // namespace
+
+void moutstrn(int x, int y, const char* str, int len, int tatr, int fatr) {
+    layout(x, y, len, fatr, [&](local1* cell, int from, int n) {
+        for (int k = 0; k < n; ++k) cell[k] = {static_cast<uchar>(str[from + k]), static_cast<uchar>(tatr)};
+    });
+}
+
+void moutcells(int x, const local1* cells, int len, int fatr) {
+    layout(x, 0, len, fatr, [&](local1* cell, int from, int n) {
+        std::memcpy(cell, cells + from, sizeof(local1) * static_cast<std::size_t>(n));
+    });
+}
+
+local1* moutspan(int n) {
+    if (!mstrpnt || n <= 0 || mcurcol + n >= 77) return nullptr;
+    local1* cell = &mstrpnt->dat[mcurcol];
+    mcurcol += n;
+    return cell;
 }
 
 void moutpark(list** area1, int* mrow) {
