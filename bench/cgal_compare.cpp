@@ -126,8 +126,11 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
         treesearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
         answer cl = of(up[q / 2]), cr = of(down[q / 2]);
         ++t->points;
-        // Within a hundredth of an edge single precision decides, not the geometry.
-        if (apart(cl, pts[q], pts[q + 1]) < 0.01 || apart(cr, pts[q], pts[q + 1]) < 0.01) {
+        // Within a hundredth of an edge (on it, too) single precision decides, not the
+        // geometry; those points are left out, by either one's answers.
+        double px = pts[q], py = pts[q + 1];
+        if (apart(cl, px, py) < 0.01 || apart(cr, px, py) < 0.01 || apart(of(lt), px, py) < 0.01 ||
+            apart(of(rt), px, py) < 0.01) {
             ++t->near;
             continue;
         }

@@ -99,6 +99,45 @@ bool meet(const sedge& s, const sedge& t) {
     return (ox - px) * (qx - px) + (oy - py) * (qy - py) > 0;
 }
 
+// The status's nodes come from a free list that outlives the sweep: a sweep inserts and
+// erases every edge once, and a heap call apiece costs more than the search.
+template <typename T>
+struct nodes {
+    using value_type = T;
+    nodes() = default;
+    template <typename U>
+    nodes(const nodes<U>&) {}
+    union slot {
+        slot* next;
+        alignas(T) unsigned char mem[sizeof(T)];
+    };
+    static inline slot* spare = nullptr;
+    static inline std::vector<slot*> blocks;
+    T* allocate(std::size_t n) {
+        if (n != 1) return std::allocator<T>().allocate(n);
+        if (!spare) {
+            constexpr int per = 512;
+            slot* b = new slot[per];
+            blocks.push_back(b);
+            for (int k = 0; k < per; ++k) {
+                b[k].next = spare;
+                spare = &b[k];
+            }
+        }
+        slot* s = spare;
+        spare = s->next;
+        return reinterpret_cast<T*>(s->mem);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n != 1) return std::allocator<T>().deallocate(p, n);
+        slot* s = reinterpret_cast<slot*>(p);
+        s->next = spare;
+        spare = s;
+    }
+    template <typename U>
+    bool operator==(const nodes<U>&) const { return true; }
+};
+
 bool whole(float v, i64* out) {
     if (!(std::fabs(v) <= 32767.0f) || v != std::trunc(v)) return false;
     *out = static_cast<i64>(v);
@@ -127,10 +166,11 @@ bool edgeranks(std::vector<int>* rank) {
     std::sort(starts.begin(), starts.end(), [](int i, int j) { return es[i].ay < es[j].ay; });
     std::sort(ends.begin(), ends.end(), [](int i, int j) { return es[i].by < es[j].by; });
 
-    std::set<int, byx> status;
-    std::vector<std::set<int, byx>::iterator> where(n);
+    using sweep = std::set<int, byx, nodes<int>>;
+    sweep status;
+    std::vector<sweep::iterator> where(n), hint;
     std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
-    std::vector<const list_vershina*> vs;  // the ends at the current height
+    std::vector<const list_vershina*> later;
     nb.reserve(4 * static_cast<std::size_t>(n));
     bad = false;
     auto neighbours = [&](int l, int r) {
@@ -139,49 +179,69 @@ bool edgeranks(std::vector<int>* rank) {
     };
     // An end at the sweep's height, against the edges that run through it: farther than eps
     // cmpvr judges its side right; nearer, cmpvr itself must say the side it lies on. The
-    // edges by abscissa from the end outwards are the nearest ones first.
-    auto clear = [&](const list_vershina* v) {
+    // edges by abscissa from the end outwards are the nearest ones first. Edges that end
+    // at the sweep's height (still in the status while the removals go on) are passed
+    // over; after more than a few the end waits for the removals to be done.
+    auto near = [&](const list_vershina* v, sweep::iterator first, bool skip) {
         i64 x = static_cast<i64>(v->x);
-        auto first = status.lower_bound(probe{x});
+        int passed = 0;
         for (auto it = first; it != status.end() && !bad; ++it) {
             const sedge& e = es[*it];
+            if (skip && e.by == sh) {
+                if (++passed > 8) return false;
+                continue;
+            }
             i64 d = xnum(e) - x * (e.by - e.ay);
             if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
             if (d == 0 || cmpvr(v, e.r) != 1) bad = true;
         }
         for (auto it = first; it != status.begin() && !bad;) {
             const sedge& e = es[*--it];
+            if (skip && e.by == sh) {
+                if (++passed > 8) return false;
+                continue;
+            }
             i64 d = x * (e.by - e.ay) - xnum(e);
             if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
             if (cmpvr(v, e.r) != 0) bad = true;
         }
+        return true;
     };
 
     int si = 0, ei = 0;
     while ((si < n || ei < n) && !bad) {
         sh = ei < n ? es[ends[ei]].by : es[starts[si]].ay;
         if (si < n) sh = std::min(sh, es[starts[si]].ay);
-        vs.clear();
+        later.clear();
         for (; ei < n && es[ends[ei]].by == sh; ++ei) {
             int e = ends[ei];
-            vs.push_back(es[e].r->b);
             auto it = where[e];
+            if (!near(es[e].r->b, std::next(it), true)) later.push_back(es[e].r->b);
             auto next = std::next(it);
             if (it != status.begin() && next != status.end()) neighbours(*std::prev(it), *next);
             status.erase(it);
         }
+        for (const list_vershina* v : later) near(v, status.lower_bound(probe{static_cast<i64>(v->x)}), false);
+        // The lower ends are tried before any edge from this height is in, and the place
+        // found is the insertion's hint.
         int s0 = si;
-        for (; si < n && es[starts[si]].ay == sh; ++si) vs.push_back(es[starts[si]].r->a);
-        for (const list_vershina* v : vs) clear(v);
+        for (; si < n && es[starts[si]].ay == sh; ++si) {
+            const sedge& e = es[starts[si]];
+            auto at = status.lower_bound(probe{e.ax});
+            near(e.r->a, at, false);
+            hint.push_back(at);
+        }
         for (int k = s0; k < si && !bad; ++k) {
             int e = starts[k];
-            auto [it, fresh] = status.insert(e);
-            if (!fresh) bad = true;
+            std::size_t before = status.size();
+            auto it = status.insert(hint[static_cast<std::size_t>(k - s0)], e);
+            if (status.size() == before) bad = true;
             if (bad) break;
             where[e] = it;
             if (it != status.begin()) neighbours(*std::prev(it), e);
             if (std::next(it) != status.end()) neighbours(e, *std::next(it));
         }
+        hint.clear();
     }
     if (bad) return false;
 

@@ -2,6 +2,7 @@
 // median set that picks a slab's split height, the recursive construction and balancing.
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 #include <vector>
 
 #include "task/geometry.h"
@@ -231,17 +232,28 @@ namespace {
 // and nodes are collected on two others; each slab gives back what it took.
 struct redge {
     float ay, by;
+    int ia, ib;   // the places of ay and by among all end heights in ascending order
     list_rebro* r;
 };
 std::vector<int> ranks;
 std::vector<redge> red;
 std::vector<int> work;
-std::vector<std::size_t> bounds;
+std::vector<std::size_t> bounds, atg;
+std::vector<int> groupof;
 std::vector<list_knots*> made;
+std::vector<float> tall;        // every end height once, ascending
+std::vector<unsigned> seen;     // per end height: the group that last took it
+std::vector<int> picked;
+unsigned stamp = 0;
 
 // getmed over the end heights of the edges work[from..to) strictly inside ymin..ymax.
 float split(float ymin, float ymax, std::size_t from, std::size_t to) {
     if (from == to) return ymin;
+    if (to - from == 1) {   // the commonest group: one edge, its two ends in order
+        const redge& e = red[work[from]];
+        bool a = ymin < e.ay && e.ay < ymax, b = ymin < e.by && e.by < ymax;
+        return b ? e.by : a ? e.ay : ymin;
+    }
     // The distinct heights in ascending order, by insertion: groups are small.
     float h[64];
     int n = 0;
@@ -255,17 +267,30 @@ float split(float ymin, float ymax, std::size_t from, std::size_t to) {
         ++n;
     };
     if (to - from > 32) {
-        std::vector<float> v;
+        // A large group: its distinct heights by their places, marked once each, and the
+        // one wanted selected in linear time.
+        if (++stamp == 0) {
+            std::fill(seen.begin(), seen.end(), 0u);
+            stamp = 1;
+        }
+        picked.clear();
         for (std::size_t k = from; k < to; ++k) {
             const redge& e = red[work[k]];
-            if (ymin < e.ay && e.ay < ymax) v.push_back(e.ay);
-            if (ymin < e.by && e.by < ymax) v.push_back(e.by);
+            if (ymin < e.ay && e.ay < ymax && seen[e.ia] != stamp) {
+                seen[e.ia] = stamp;
+                picked.push_back(e.ia);
+            }
+            if (ymin < e.by && e.by < ymax && seen[e.ib] != stamp) {
+                seen[e.ib] = stamp;
+                picked.push_back(e.ib);
+            }
         }
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-        int m = (static_cast<int>(v.size()) + 1) / 2;
-        if (m < static_cast<int>(v.size())) return v[m];
-        return m > 0 ? v[m - 1] : ymin;
+        int d = static_cast<int>(picked.size());
+        if (d == 0) return ymin;
+        int m = (d + 1) / 2;
+        int at = m < d ? m : m - 1;
+        std::nth_element(picked.begin(), picked.begin() + at, picked.end());
+        return tall[static_cast<std::size_t>(picked[static_cast<std::size_t>(at)])];
     }
     for (std::size_t k = from; k < to; ++k) {
         add(red[work[k]].ay);
@@ -287,42 +312,55 @@ list_knots* rankedmed(float ymin, float ymed, float ymax, std::size_t from, std:
 }
 
 list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to) {
-    const std::size_t base = work.size();
-    // The crossing edges, then the inner ones, each in the order of the slab's edges.
+    // The crossing edges, then the inner ones, each in the order of the slab's edges: one
+    // pass that writes every edge to both lists and counts it where it belongs.
+    const std::size_t base = work.size(), m = to - from;
+    work.resize(base + 2 * m);
+    int* cr = work.data() + base;
+    int* in = cr + m;
+    std::size_t nc = 0, ni = 0;
     for (std::size_t k = from; k < to; ++k) {
-        const redge& e = red[work[k]];
-        if (e.ay <= ymin && e.by >= ymax) work.push_back(work[k]);
+        int e = work[k];
+        const redge& r = red[e];
+        bool over = (r.ay <= ymin) & (r.by >= ymax);
+        bool inside = ((ymin < r.ay) & (r.ay < ymax)) | ((ymin < r.by) & (r.by < ymax));
+        cr[nc] = e;
+        nc += over;
+        in[ni] = e;
+        ni += inside;
     }
-    const std::size_t cross = work.size();
-    for (std::size_t k = from; k < to; ++k) {
-        const redge& e = red[work[k]];
-        if (e.ay <= ymin && e.by >= ymax) continue;
-        if ((ymin < e.ay && e.ay < ymax) || (ymin < e.by && e.by < ymax)) work.push_back(work[k]);
-    }
-    const std::size_t inner = work.size();
-    const int n = static_cast<int>(cross - base);
-    const auto c0 = work.begin() + static_cast<long>(base);
-    const auto c1 = work.begin() + static_cast<long>(cross);
-    std::sort(c0, c1);
-    // Group g of the inner edges lies before the g-th crossing edge (n: after the last);
-    // a counting sort, stable, lays the groups out one after the other behind the inner
-    // edges.
+    std::memmove(cr + nc, in, ni * sizeof(int));
+    const std::size_t cross = base + nc, inner = cross + ni;
+    const int n = static_cast<int>(nc);
+    std::sort(cr, cr + nc);
+    // Group g of the inner edges lies before the g-th crossing edge (n: after the last).
+    // Without crossing edges the inner edges are the one group; else a counting sort,
+    // stable, lays the groups out one after the other behind the inner edges.
     const std::size_t b0 = bounds.size();
     bounds.resize(b0 + static_cast<std::size_t>(n) + 2, 0);
     std::size_t* gb = &bounds[b0];
-    for (std::size_t k = cross; k < inner; ++k)
-        ++gb[(std::upper_bound(c0, c1, work[k]) - c0) + 1];
-    gb[0] = inner;
-    for (int g = 0; g <= n; ++g) gb[g + 1] += gb[g];
-    work.resize(inner + (inner - cross));
-    {
-        const auto d0 = work.begin() + static_cast<long>(base);
-        const auto d1 = work.begin() + static_cast<long>(cross);
-        std::vector<std::size_t> at(gb, gb + n + 1);
-        for (std::size_t k = cross; k < inner; ++k) {
-            int w = work[k];
-            work[at[std::upper_bound(d0, d1, w) - d0]++] = w;
+    if (n == 0) {
+        work.resize(inner);
+        gb[0] = cross;
+        gb[1] = inner;
+    } else {
+        groupof.resize(ni);
+        const int* c = work.data() + base;
+        for (std::size_t k = 0; k < ni; ++k) {
+            int e = work[cross + k], g = 0;
+            if (n <= 16) {
+                for (int j = 0; j < n; ++j) g += c[j] < e;
+            } else {
+                g = static_cast<int>(std::upper_bound(c, c + n, e) - c);
+            }
+            groupof[k] = g;
+            ++gb[g + 1];
         }
+        gb[0] = inner;
+        for (int g = 0; g <= n; ++g) gb[g + 1] += gb[g];
+        work.resize(inner + ni);
+        atg.assign(gb, gb + n + 1);
+        for (std::size_t k = 0; k < ni; ++k) work[atg[groupof[k]]++] = work[cross + k];
     }
 
     const std::size_t nodes = made.size();
@@ -351,10 +389,19 @@ list_knots* rankedtree() {
     int n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++n;
     red.assign(static_cast<std::size_t>(n), {});
+    tall.clear();
+    for (list_rebro* r = listreb; r; r = r->next) tall.insert(tall.end(), {r->a->y, r->b->y});
+    std::sort(tall.begin(), tall.end());
+    tall.erase(std::unique(tall.begin(), tall.end()), tall.end());
+    seen.assign(tall.size(), 0u);
+    stamp = 0;
+    auto place = [](float y) {
+        return static_cast<int>(std::lower_bound(tall.begin(), tall.end(), y) - tall.begin());
+    };
     work.clear();
     int k = 0;
     for (list_rebro* r = listreb; r; r = r->next, ++k) {
-        red[ranks[k]] = {r->a->y, r->b->y, r};
+        red[ranks[k]] = {r->a->y, r->b->y, place(r->a->y), place(r->b->y), r};
         work.push_back(ranks[k]);
     }
     pool p;
