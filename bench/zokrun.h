@@ -94,11 +94,9 @@ inline prep run_once(const std::string& values) {
     t0 = clk::now();
     mreadon(dsyms);
     int cnt = mreadint();
-    float poi[4];
-    for (int i = 0; i < cnt; ++i) {
-        for (float& f : poi) f = static_cast<float>(mreadint());
-        initreb(poi);
-    }
+    std::vector<float> poi(4 * static_cast<std::size_t>(cnt));
+    for (float& f : poi) f = static_cast<float>(mreadint());
+    initrebs(poi.data(), cnt);
     p.read_graph = us_since(t0);
     t0 = clk::now();
     root_tree = maketree();

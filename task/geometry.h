@@ -35,6 +35,9 @@ extern list_knots* root_tree;
 
 // The graph (graph.cpp).
 void initreb(const float* mm);   // start X, start Y, end X, end Y
+// n edges of four floats each, as n calls of initreb would add them, in one go when the
+// model is empty (the lists are linked once at the end).
+void initrebs(const float* mm, int n);
 list_vershina* initver(float x, float y);
 void clearmodel();               // releases the edges and the vertices, empties both lists
 int graphblocks();               // tracked blocks that hold the vertices and the edges

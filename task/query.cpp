@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "console/sound.h"
 #include "console/video.h"
@@ -147,13 +148,15 @@ void outside(const char* head, const list_rebro* reb) {
 void readedges() {
     mreadon(dsyms);
     int cnt = mreadint();
-    float poi[4];
+    std::vector<float> poi;
     for (int i = 0; i < cnt && !mreadend(); ++i) {
+        float e[4];
         int k = 0;
-        for (; k < 4 && !mreadend(); ++k) poi[k] = static_cast<float>(mreadint());
+        for (; k < 4 && !mreadend(); ++k) e[k] = static_cast<float>(mreadint());
         if (k < 4) break;
-        initreb(poi);
+        poi.insert(poi.end(), e, e + 4);
     }
+    initrebs(poi.data(), static_cast<int>(poi.size() / 4));
 }
 }  // namespace
 
