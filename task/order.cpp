@@ -24,6 +24,7 @@ using i64 = std::int64_t;
 
 struct sedge {   // an edge in whole numbers, a the lower end
     i64 ax, ay, bx, by;
+    i64 x0, dx, dy;   // its abscissa at height h is (x0 + h dx) / dy
     const list_rebro* r;
 };
 
@@ -32,7 +33,7 @@ i64 sh = 0;        // the sweep's height
 bool bad = false;  // the sweep met something that rules the ranking out
 
 // The abscissa of edge e at height sh is X(e) / dy(e), dy > 0.
-i64 xnum(const sedge& e) { return e.ax * (e.by - e.ay) + (sh - e.ay) * (e.bx - e.ax); }
+i64 xnum(const sedge& e) { return e.x0 + sh * e.dx; }
 
 struct probe {   // a point at the sweep's height
     i64 x;
@@ -47,21 +48,21 @@ struct byx {
         if (i == j) return false;
         const sedge& s = es[i];
         const sedge& t = es[j];
-        i64 l = xnum(s) * (t.by - t.ay), r = xnum(t) * (s.by - s.ay);
+        i64 l = xnum(s) * t.dy, r = xnum(t) * s.dy;
         if (l != r) return l < r;
         if (s.ay != sh || t.ay != sh) {
             bad = true;
             return i < j;
         }
-        i64 dl = (s.bx - s.ax) * (t.by - t.ay), dr = (t.bx - t.ax) * (s.by - s.ay);
+        i64 dl = s.dx * t.dy, dr = t.dx * s.dy;
         if (dl == dr) {
             bad = true;
             return i < j;
         }
         return dl < dr;
     }
-    bool operator()(int i, probe p) const { return xnum(es[i]) < p.x * (es[i].by - es[i].ay); }
-    bool operator()(probe p, int i) const { return p.x * (es[i].by - es[i].ay) < xnum(es[i]); }
+    bool operator()(int i, probe p) const { return xnum(es[i]) < p.x * es[i].dy; }
+    bool operator()(probe p, int i) const { return p.x * es[i].dy < xnum(es[i]); }
 };
 
 i64 orient(i64 ax, i64 ay, i64 bx, i64 by, i64 cx, i64 cy) {
@@ -155,15 +156,18 @@ bool edgeranks(std::vector<int>* rank) {
             !whole(r->b->y, &e.by) || e.ay >= e.by)
             return false;
         big = std::max({big, std::abs(e.ax), std::abs(e.ay), std::abs(e.bx), std::abs(e.by)});
+        e.dx = e.bx - e.ax;
+        e.dy = e.by - e.ay;
+        e.x0 = e.ax * e.dy - e.ay * e.dx;
         es.push_back(e);
     }
     const int n = static_cast<int>(es.size());
     // Three units of the last place of a float near big, with room to spare.
     const double eps = 8.0 * static_cast<double>(big) * std::ldexp(1.0, -24);
 
+    // The edge list runs by lower height, largest first: backwards it gives the starts.
     std::vector<int> starts(n), ends(n);
-    for (int i = 0; i < n; ++i) starts[i] = ends[i] = i;
-    std::sort(starts.begin(), starts.end(), [](int i, int j) { return es[i].ay < es[j].ay; });
+    for (int i = 0; i < n; ++i) starts[i] = n - 1 - i, ends[i] = i;
     std::sort(ends.begin(), ends.end(), [](int i, int j) { return es[i].by < es[j].by; });
 
     using sweep = std::set<int, byx, nodes<int>>;

@@ -389,10 +389,11 @@ list_knots* rankedtree() {
     int n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++n;
     red.assign(static_cast<std::size_t>(n), {});
+    // Every end is a vertex, and the vertex list runs by height, largest first.
     tall.clear();
-    for (list_rebro* r = listreb; r; r = r->next) tall.insert(tall.end(), {r->a->y, r->b->y});
-    std::sort(tall.begin(), tall.end());
-    tall.erase(std::unique(tall.begin(), tall.end()), tall.end());
+    for (const list_vershina* v = listver; v; v = v->next)
+        if (tall.empty() || tall.back() != v->y) tall.push_back(v->y);
+    std::reverse(tall.begin(), tall.end());
     seen.assign(tall.size(), 0u);
     stamp = 0;
     auto place = [](float y) {
