@@ -4,6 +4,7 @@
 #include "task/math.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -126,7 +127,25 @@ const cells c_edge = mkcells(t_edge), c_edge2 = mkcells(t_edge2), c_med = mkcell
             c_med2 = mkcells(t_med2), c_left = mkcells(t_left), c_right = mkcells(t_right),
             c_empty = mkcells(t_empty);
 
-void out(int x, const cells& t) { moutcells(x, t.c, t.n, fill); }
+// A label that starts a line, with the whole line it makes.
+struct headline {
+    line l;
+    int n;
+};
+
+headline mkline(const cells& t) {
+    headline h;
+    for (local1& c : h.l) c = {' ', static_cast<uchar>(fill)};
+    std::memcpy(&h.l[1], t.c, sizeof(local1) * static_cast<std::size_t>(t.n));
+    h.n = t.n;
+    return h;
+}
+
+const headline h_edge = mkline(c_edge), h_edge2 = mkline(c_edge2), h_med = mkline(c_med),
+               h_med2 = mkline(c_med2), h_left = mkline(c_left), h_right = mkline(c_right),
+               h_empty = mkline(c_empty);
+
+void out(const headline& h) { moutline(h.l, h.n, fill); }
 
 local1* put(local1* c, const cells& t) {
     std::memcpy(c, t.c, sizeof(local1) * static_cast<std::size_t>(t.n));
@@ -177,7 +196,49 @@ void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, li
     }
 }
 
+namespace {
+// The coordinates 0 to 9999 as number cells, four to a word (zero as " 0"), made once: an
+// edge's line is then its labels and four stores.
+struct coordcells {
+    std::uint64_t c[10000];
+    unsigned char n[10000];
+    coordcells() {
+        for (int i = 0; i < 10000; ++i) {
+            char buf[8];
+            n[i] = static_cast<unsigned char>(coordtext(static_cast<float>(i), buf));
+            local1 cells[4] = {};
+            put(cells, buf, n[i], number);
+            std::memcpy(&c[i], cells, 8);
+        }
+    }
+};
+const coordcells coords;
+
+bool inform(float v) { return v >= 0.0f && v < 10000.0f; }
+}  // namespace
+
 void ansreb(const list_rebro* reb) {
+    const float v[4] = {reb->a->x, reb->a->y, reb->b->x, reb->b->y};
+    if (inform(v[0]) && inform(v[1]) && inform(v[2]) && inform(v[3])) {
+        int i[4];
+        for (int k = 0; k < 4; ++k) i[k] = static_cast<int>(v[k]);
+        int total = t_a.n + t_y.n + t_b.n + t_y.n + coords.n[i[0]] + coords.n[i[1]] +
+                    coords.n[i[2]] + coords.n[i[3]];
+        if (local1* c = moutspan(total)) {
+            // Each word of number cells may run into the label after it, which follows and
+            // puts its own cells there; the last number is copied to its length.
+            const cells* heads[4] = {&c_a, &c_y, &c_b, &c_y};
+            for (int k = 0; k < 4; ++k) {
+                c = put(c, *heads[k]);
+                if (k < 3)
+                    std::memcpy(c, &coords.c[i[k]], 8);
+                else
+                    std::memcpy(c, &coords.c[i[k]], sizeof(local1) * coords.n[i[k]]);
+                c += coords.n[i[k]];
+            }
+            return;
+        }
+    }
     char num[4][32];
     int len[4];
     len[0] = coordtext(reb->a->x, num[0]);
@@ -205,26 +266,26 @@ void ansreb(const list_rebro* reb) {
 }
 
 // One node on a new line: an edge node's edge, or a median node's split value.
-static void nodeline(const list_knots* rtr, const cells& edge, const cells& median) {
+static void nodeline(const list_knots* rtr, const headline& edge, const headline& median) {
     if (rtr->reb) {
-        out(1, edge);
+        out(edge);
         ansreb(rtr->reb);
     } else {
-        out(1, median);
+        out(median);
         outsplit(rtr->y);
     }
 }
 
 void treeans(const list_knots* rtr) {
     if (!rtr) {
-        out(1, c_empty);
+        out(h_empty);
         return;
     }
-    nodeline(rtr, c_edge, c_med);
-    out(1, c_left);
+    nodeline(rtr, h_edge, h_med);
+    out(h_left);
     treeans(rtr->left);
-    nodeline(rtr, c_edge2, c_med2);
-    out(1, c_right);
+    nodeline(rtr, h_edge2, h_med2);
+    out(h_right);
     treeans(rtr->right);
 }
 

@@ -164,6 +164,21 @@ void moutcells(int x, const local1* cells, int len, int fatr) {
     });
 }
 
+void moutline(const line& proto, int n, int fatr) {
+    if (!mstrpnt) return;
+    if (n <= 0 || mcurcol + n >= 77) {   // not the plain case: the general layout
+        moutcells(1, &proto[1], n, fatr);
+        return;
+    }
+    list* l = newline();
+    std::memcpy(l->dat, proto, sizeof(line));
+    l->next = mstrpnt->next;
+    mstrpnt->next = l;
+    mstrpnt = l;
+    ++mmaxrow;
+    mcurcol = 1 + n;
+}
+
 local1* moutspan(int n) {
     if (!mstrpnt || n <= 0 || mcurcol + n >= 77) return nullptr;
     local1* cell = &mstrpnt->dat[mcurcol];
