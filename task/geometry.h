@@ -56,6 +56,9 @@ list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
 list_knots* balance(list_knots** pnt, int num);
 void clearlist(list_adr_rebro* adr);
 void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
+// The descent of treesearch through a tree that maketree built from ranks, by an array of
+// its nodes made on the first query; false, with nothing done, for any other tree.
+bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
 // Tracked blocks that hold the nodes of a tree maketree or trapezium built.
 int treeblocks(const list_knots* rtr);
 // The whole construction: the tree trapezium gives over bymin..bymax for a chain of the

@@ -181,6 +181,7 @@ void readedges() {
 
 void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
     if (y > bymax || y < bymin || !rootree) return;
+    if (rankedsearch(rootree, x, y, lt, rt)) return;
     list_vershina v{x, y, nullptr};
     const list_knots* k = rootree;
     while (k) {

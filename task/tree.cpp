@@ -2,6 +2,7 @@
 // median set that picks a slab's split height, the recursive construction and balancing.
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -22,9 +23,22 @@ std::vector<float> lmval;
 int balfault = 0;
 
 // The nodes of a tree built from ranks come from a pool of its own, released with the tree.
+// A node of the descent array: the tree in preorder, each node's left child right after
+// it, the edge's lower end and rounded slope at hand.
+struct qnode {
+    float y;             // median node: the split value
+    float ax, ay;        // edge node: the lower end
+    float k;             // the slope as cmpvr rounds it
+    int right;           // index of the right child, -1 for none
+    unsigned char kind;  // 0 median node, 1 edge node, 2 vertical edge node
+    unsigned char left;  // 1 when a left child follows
+    list_rebro* reb;
+};
+
 struct pooled {
     const list_knots* root;
     pool nodes;
+    qnode* flat = nullptr;   // made on the first query
 };
 std::vector<pooled> pools;
 pool* building = nullptr;
@@ -435,6 +449,82 @@ list_knots* maketree_literal() {
     list_knots* root = trapezium(bymin, bymax, n > 0 ? chain : nullptr);
     sfree(chain);
     return root;
+}
+
+namespace {
+int flatten(const list_knots* k, qnode* q, int at) {
+    int i = at++;
+    q[i].y = k->y;
+    q[i].reb = k->reb;
+    q[i].kind = 0;
+    if (k->reb) {
+        const list_vershina* a = k->reb->a;
+        const list_vershina* b = k->reb->b;
+        q[i].ax = a->x;
+        q[i].ay = a->y;
+        q[i].kind = a->x == b->x ? 2 : 1;
+        q[i].k = q[i].kind == 2 ? 0.0f
+                                : static_cast<float>((static_cast<double>(b->y) - a->y) /
+                                                     (static_cast<double>(b->x) - a->x));
+    }
+    q[i].left = k->left ? 1 : 0;
+    if (k->left) at = flatten(k->left, q, at);
+    q[i].right = k->right ? at : -1;
+    if (k->right) at = flatten(k->right, q, at);
+    return at;
+}
+
+int count(const list_knots* k) { return k ? 1 + count(k->left) + count(k->right) : 0; }
+
+// cmpvr of (x, y) against a node's edge. The quotient is first taken by a multiplication
+// with the reciprocal: when that is clearly on one side of x, so is the exact quotient and
+// its rounding to single precision; only near x does the division decide.
+int side(const qnode& n, float x, float y) {
+    if (n.kind == 2) return x <= n.ax ? 1 : 0;
+    double k = n.k;
+    double sum = (static_cast<double>(y) - n.ay) + static_cast<double>(n.ax) * k;
+    double q = sum * (1.0 / k);
+    double slack = std::fabs(q) * 0x1p-48;
+    double xd = x;
+    if (q - slack >= xd) return 1;
+    if (q + slack < xd - (std::fabs(xd) * 0x1p-22 + 0x1p-120)) return 0;
+    return x <= static_cast<float>(sum / k) ? 1 : 0;
+}
+}  // namespace
+
+bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
+    pooled* p = nullptr;
+    for (pooled& c : pools)
+        if (c.root == rootree) p = &c;
+    if (!p) return false;
+    if (!p->flat) {
+        int n = count(rootree);
+        p->flat = static_cast<qnode*>(palloc(&p->nodes, sizeof(qnode) * static_cast<std::size_t>(n)));
+        flatten(rootree, p->flat, 0);
+    }
+    const qnode* q = p->flat;
+    int i = 0;
+    for (;;) {
+        const qnode& n = q[i];
+        bool left;
+        if (n.kind == 0) {
+            left = y <= n.y;
+        } else if (side(n, x, y)) {
+            *rt = n.reb;
+            left = true;
+        } else {
+            *lt = n.reb;
+            left = false;
+        }
+        if (left) {
+            if (!n.left) break;
+            ++i;
+        } else {
+            if (n.right < 0) break;
+            i = n.right;
+        }
+    }
+    return true;
 }
 
 int treeblocks(const list_knots* rtr) {

@@ -193,3 +193,76 @@ TEST_F(TreeFast, DetectorRefusesWhatTheRanksCannotOrder) {
         same_tree(c.why);
     }
 }
+
+namespace {
+// The descent as the rules give it, node by node with cmpvr.
+void literal_search(const list_knots* k, float x, float y, list_rebro** lt, list_rebro** rt) {
+    if (y > bymax || y < bymin) return;
+    list_vershina v{x, y, nullptr};
+    while (k) {
+        if (!k->reb) {
+            k = y <= k->y ? k->left : k->right;
+        } else if (cmpvr(&v, k->reb)) {
+            *rt = k->reb;
+            k = k->left;
+        } else {
+            *lt = k->reb;
+            k = k->right;
+        }
+    }
+}
+
+void splits(const list_knots* k, std::vector<float>* ys) {
+    if (!k) return;
+    if (!k->reb) ys->push_back(k->y);
+    splits(k->left, ys);
+    splits(k->right, ys);
+}
+}  // namespace
+
+TEST_F(TreeFast, DescentArrayAnswersAsTheTreeDoes) {
+    // Points anywhere, on whole numbers, at split heights and on the extent's bounds, and
+    // on or a few units of the last place beside an edge's line, where only the division
+    // of cmpvr can decide.
+    std::mt19937 g(9);
+    long points = 0;
+    for (int s = 0; s < 200; ++s) {
+        load(s % 2 ? triangulation(g, 5 + s % 80, s % 3 ? 10000 : 50, 999)
+                   : gridmesh(g, 3 + s % 9, 3 + s % 7, s % 3 ? 10000 : 60, 999));
+        root_tree = maketree();
+        ASSERT_TRUE(root_tree);
+        list_rebro *l = nullptr, *r = nullptr;
+        ASSERT_TRUE(rankedsearch(root_tree, bymin, bymin, &l, &r)) << "set " << s << ": no descent array";
+        std::vector<const list_rebro*> es;
+        for (const list_rebro* r = listreb; r; r = r->next) es.push_back(r);
+        std::vector<float> ys{bymin, bymax};
+        splits(root_tree, &ys);
+        std::uniform_real_distribution<float> c(-50.0f, 10050.0f);
+        std::uniform_int_distribution<int> ci(0, 9999);
+        std::vector<std::pair<float, float>> pts;
+        for (int k = 0; k < 300; ++k) {
+            pts.push_back({c(g), c(g)});
+            pts.push_back({float(ci(g)), float(ci(g))});
+            pts.push_back({c(g), ys[g() % ys.size()]});
+            const list_rebro* r = es[g() % es.size()];
+            std::uniform_real_distribution<float> h(r->a->y, r->b->y);
+            float y = k % 3 ? h(g) : std::round(h(g));
+            float x = float(r->a->x + (double(y) - r->a->y) * (r->b->x - r->a->x) / (r->b->y - r->a->y));
+            for (int d = -3; d <= 3; ++d) {
+                float xd = x;
+                for (int u = 0; u < std::abs(d); ++u) xd = std::nextafter(xd, d < 0 ? -1e30f : 1e30f);
+                pts.push_back({xd, y});
+            }
+        }
+        for (auto [x, y] : pts) {
+            list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
+            treesearch(root_tree, x, y, &fl, &fr);
+            literal_search(root_tree, x, y, &sl, &sr);
+            ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "): left";
+            ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "): right";
+            ++points;
+        }
+        parkdata();
+    }
+    EXPECT_GT(points, 500000);
+}
