@@ -14,6 +14,7 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "task/geometry.h"
+#include "task/order.h"
 #include "task/pointdlg.h"
 #include "textmem/alloc.h"
 #include "textmem/stream.h"
@@ -277,7 +278,78 @@ static void nodeline(const list_knots* rtr, const headline& edge, const headline
     }
 }
 
+namespace {
+// The printout of a tree built from ranks walks its descent array, and writes each edge's
+// line from cells made the first time the edge comes up (an edge has a node in every slab
+// it spans, and so a line for each).
+const qnode* flat = nullptr;
+struct edgeline {
+    int n;   // cells, or 0 while not made, or -1 for an edge the general way must write
+    local1 c[64];
+};
+std::vector<edgeline> lines;
+
+void flatedge(const qnode& q) {
+    edgeline& e = lines[static_cast<std::size_t>(q.rank)];
+    if (e.n == 0) {
+        const list_rebro* r = q.reb;
+        const float v[4] = {r->a->x, r->a->y, r->b->x, r->b->y};
+        e.n = -1;
+        if (inform(v[0]) && inform(v[1]) && inform(v[2]) && inform(v[3])) {
+            const cells* heads[4] = {&c_a, &c_y, &c_b, &c_y};
+            local1* c = e.c;
+            for (int k = 0; k < 4; ++k) {
+                int i = static_cast<int>(v[k]);
+                c = put(c, *heads[k]);
+                std::memcpy(c, &coords.c[i], 8);
+                c += coords.n[i];
+            }
+            e.n = static_cast<int>(c - e.c);
+        }
+    }
+    local1* c = e.n > 0 ? moutspan(e.n) : nullptr;
+    if (c)
+        std::memcpy(c, e.c, sizeof(local1) * static_cast<std::size_t>(e.n));
+    else
+        ansreb(q.reb);
+}
+
+void flatline(const qnode& q, const headline& edge, const headline& median) {
+    if (q.kind) {
+        out(edge);
+        flatedge(q);
+    } else {
+        out(median);
+        outsplit(q.y);
+    }
+}
+
+void flattree(int i) {
+    const qnode& q = flat[i];
+    flatline(q, h_edge, h_med);
+    out(h_left);
+    if (q.left)
+        flattree(i + 1);
+    else
+        out(h_empty);
+    flatline(q, h_edge2, h_med2);
+    out(h_right);
+    if (q.right >= 0)
+        flattree(q.right);
+    else
+        out(h_empty);
+}
+}  // namespace
+
 void treeans(const list_knots* rtr) {
+    int edges = 0;
+    if (const qnode* q = rtr ? descent(rtr, &edges) : nullptr) {
+        flat = q;
+        lines.assign(static_cast<std::size_t>(edges), edgeline{0, {}});
+        flattree(0);
+        flat = nullptr;
+        return;
+    }
     if (!rtr) {
         out(h_empty);
         return;

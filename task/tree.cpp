@@ -23,27 +23,23 @@ std::vector<float> lmval;
 int balfault = 0;
 
 // The nodes of a tree built from ranks come from a pool of its own, released with the tree.
-// A node of the descent array: the tree in preorder, each node's left child right after
-// it, the edge's lower end and rounded slope at hand.
-struct qnode {
-    float y;             // median node: the split value
-    float ax, ay;        // edge node: the lower end
-    float k;             // the slope as cmpvr rounds it
-    int right;           // index of the right child, -1 for none
-    unsigned char kind;  // 0 median node, 1 edge node, 2 vertical edge node
-    unsigned char left;  // 1 when a left child follows
-    list_rebro* reb;
-};
-
 struct pooled {
     const list_knots* root;
     pool nodes;
-    qnode* flat = nullptr;   // made on the first query
+    int edges;               // edges of the graph it was built for
+    qnode* flat = nullptr;   // made when first asked for
 };
 std::vector<pooled> pools;
 pool* building = nullptr;
 
-list_knots* poolknot() { return static_cast<list_knots*>(palloc(building, sizeof(list_knots))); }
+// A pooled node carries the rank of its edge behind it (the node is the first member, so
+// the two share their address).
+struct rnode {
+    list_knots k;
+    int rank;
+};
+
+list_knots* poolknot() { return &static_cast<rnode*>(palloc(building, sizeof(rnode)))->k; }
 
 list_adr_rebro* newcell(list_rebro* r) {
     auto* c = static_cast<list_adr_rebro*>(salloc(1, sizeof(list_adr_rebro)));
@@ -388,7 +384,9 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
         }
         if (g < n) {
             list_knots* k = poolknot();
-            k->reb = red[work[base + static_cast<std::size_t>(g)]].r;
+            int rank = work[base + static_cast<std::size_t>(g)];
+            k->reb = red[static_cast<std::size_t>(rank)].r;
+            reinterpret_cast<rnode*>(k)->rank = rank;
             made.push_back(k);
         }
     }
@@ -425,7 +423,7 @@ list_knots* rankedtree() {
     building = nullptr;
     work.clear();
     if (root)
-        pools.push_back({root, p});
+        pools.push_back({root, p, n});
     else
         pfree(&p);
     return root;
@@ -457,6 +455,7 @@ int flatten(const list_knots* k, qnode* q, int at) {
     q[i].y = k->y;
     q[i].reb = k->reb;
     q[i].kind = 0;
+    q[i].rank = reinterpret_cast<const rnode*>(k)->rank;
     if (k->reb) {
         const list_vershina* a = k->reb->a;
         const list_vershina* b = k->reb->b;
@@ -492,17 +491,24 @@ int side(const qnode& n, float x, float y) {
 }
 }  // namespace
 
-bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
-    pooled* p = nullptr;
-    for (pooled& c : pools)
-        if (c.root == rootree) p = &c;
-    if (!p) return false;
-    if (!p->flat) {
-        int n = count(rootree);
-        p->flat = static_cast<qnode*>(palloc(&p->nodes, sizeof(qnode) * static_cast<std::size_t>(n)));
-        flatten(rootree, p->flat, 0);
+const qnode* descent(const list_knots* root, int* edges) {
+    for (pooled& p : pools) {
+        if (p.root != root) continue;
+        if (!p.flat) {
+            int n = count(root);
+            p.flat = static_cast<qnode*>(palloc(&p.nodes, sizeof(qnode) * static_cast<std::size_t>(n)));
+            flatten(root, p.flat, 0);
+        }
+        *edges = p.edges;
+        return p.flat;
     }
-    const qnode* q = p->flat;
+    return nullptr;
+}
+
+bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
+    int edges;
+    const qnode* q = descent(rootree, &edges);
+    if (!q) return false;
     int i = 0;
     for (;;) {
         const qnode& n = q[i];

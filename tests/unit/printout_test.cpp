@@ -118,6 +118,7 @@ TEST(Printout, SameCellsAsThePiecesWrittenOneByOne) {
         {"small, zeros and ones", 0, 3},
         {"negative and long", -99999999, 99999999},
         {"long positive", 1000000, 16777215},
+        {"planar, shifted below zero", -20000, -10001},
     };
     int trees = 0;
     for (auto& r : ranges) {
@@ -125,9 +126,11 @@ TEST(Printout, SameCellsAsThePiecesWrittenOneByOne) {
         for (int s = 0; s < 60; ++s) {
             parkdata();
             int n = 1 + s % 25;
-            if (r.hi == 9999 && s % 2) {
+            if ((r.hi == 9999 && s % 2) || r.hi < 0) {
+                // Non-crossing edges, whose tree comes from their ranks.
                 for (const seg& e : triangulation(g, 4 + s, 10000, 60)) {
-                    float mm[4] = {float(e.x0), float(e.y0), float(e.x1), float(e.y1)};
+                    float d = r.hi < 0 ? float(r.lo) : 0.0f;
+                    float mm[4] = {float(e.x0) + d, float(e.y0) + d, float(e.x1) + d, float(e.y1) + d};
                     initreb(mm);
                 }
             } else {
@@ -152,6 +155,6 @@ TEST(Printout, SameCellsAsThePiecesWrittenOneByOne) {
             ++trees;
         }
     }
-    EXPECT_EQ(trees, 240);
+    EXPECT_EQ(trees, 300);
     parkdata();
 }
