@@ -82,6 +82,7 @@ bool meet(const sedge& s, const sedge& t) {
     i64 d4 = orient(t.ax, t.ay, t.bx, t.by, s.bx, s.by);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return true;
+    if (d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0) return false;   // no end on the other's line
     if (!(onseg(s, t.ax, t.ay) || onseg(s, t.bx, t.by) || onseg(t, s.ax, s.ay) || onseg(t, s.bx, s.by)))
         return false;
     // They touch: fine only at one shared end, and then only if they do not run on together.
@@ -167,12 +168,17 @@ bool edgeranks(std::vector<int>* rank) {
 
     // The edge list runs by lower height, largest first: backwards it gives the starts.
     std::vector<int> starts(n), ends(n);
-    for (int i = 0; i < n; ++i) starts[i] = n - 1 - i, ends[i] = i;
-    std::sort(ends.begin(), ends.end(), [](int i, int j) { return es[i].by < es[j].by; });
+    std::vector<std::uint64_t> byup(n);   // upper height (offset to be unsigned), edge
+    for (int i = 0; i < n; ++i) {
+        starts[i] = n - 1 - i;
+        byup[i] = (static_cast<std::uint64_t>(es[i].by + 65536) << 32) | static_cast<std::uint64_t>(i);
+    }
+    std::sort(byup.begin(), byup.end());
+    for (int i = 0; i < n; ++i) ends[i] = static_cast<int>(byup[i] & 0xFFFFFFFFu);
 
     using sweep = std::set<int, byx, nodes<int>>;
     sweep status;
-    std::vector<sweep::iterator> where(n), hint;
+    std::vector<sweep::iterator> where(n);
     std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
     std::vector<const list_vershina*> later;
     nb.reserve(4 * static_cast<std::size_t>(n));
@@ -226,26 +232,32 @@ bool edgeranks(std::vector<int>* rank) {
             status.erase(it);
         }
         for (const list_vershina* v : later) near(v, status.lower_bound(probe{static_cast<i64>(v->x)}), false);
-        // The lower ends are tried before any edge from this height is in, and the place
-        // found is the insertion's hint.
+        // The edges from this height, by start and, from one start, left to right: each
+        // start is tried once, before any edge from this height is in, and the place found
+        // is the hint for all its edges, which go in one after the other just before it.
         int s0 = si;
-        for (; si < n && es[starts[si]].ay == sh; ++si) {
-            const sedge& e = es[starts[si]];
-            auto at = status.lower_bound(probe{e.ax});
-            near(e.r->a, at, false);
-            hint.push_back(at);
+        for (; si < n && es[starts[si]].ay == sh; ++si) {}
+        std::sort(starts.begin() + s0, starts.begin() + si, [](int i, int j) {
+            const sedge& a = es[i];
+            const sedge& b = es[j];
+            if (a.ax != b.ax) return a.ax < b.ax;
+            return a.dx * b.dy < b.dx * a.dy;
+        });
+        for (int k = s0; k < si && !bad;) {
+            const sedge& first = es[starts[k]];
+            auto at = status.lower_bound(probe{first.ax});
+            near(first.r->a, at, false);
+            for (; k < si && es[starts[k]].ax == first.ax && !bad; ++k) {
+                int e = starts[k];
+                std::size_t before = status.size();
+                auto it = status.insert(at, e);
+                if (status.size() == before) bad = true;
+                if (bad) break;
+                where[e] = it;
+                if (it != status.begin()) neighbours(*std::prev(it), e);
+                if (std::next(it) != status.end()) neighbours(e, *std::next(it));
+            }
         }
-        for (int k = s0; k < si && !bad; ++k) {
-            int e = starts[k];
-            std::size_t before = status.size();
-            auto it = status.insert(hint[static_cast<std::size_t>(k - s0)], e);
-            if (status.size() == before) bad = true;
-            if (bad) break;
-            where[e] = it;
-            if (it != status.begin()) neighbours(*std::prev(it), e);
-            if (std::next(it) != status.end()) neighbours(e, *std::next(it));
-        }
-        hint.clear();
     }
     if (bad) return false;
 

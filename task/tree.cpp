@@ -413,8 +413,10 @@ list_knots* rankedtree() {
     };
     work.clear();
     int k = 0;
+    int low = static_cast<int>(tall.size()) - 1;   // the lower ends come largest first
     for (list_rebro* r = listreb; r; r = r->next, ++k) {
-        red[ranks[k]] = {r->a->y, r->b->y, place(r->a->y), place(r->b->y), r};
+        while (tall[static_cast<std::size_t>(low)] != r->a->y) --low;
+        red[ranks[k]] = {r->a->y, r->b->y, low, place(r->b->y), r};
         work.push_back(ranks[k]);
     }
     pool p;
