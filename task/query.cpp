@@ -284,17 +284,18 @@ namespace {
 // it spans, and so a line for each).
 const qnode* flat = nullptr;
 struct edgeline {
-    int n;   // cells, or 0 while not made, or -1 for an edge the general way must write
     local1 c[64];
 };
 std::vector<edgeline> lines;
+std::vector<int> made;   // per edge: its cells, 0 while not made, -1 when written the general way
 
 void flatedge(const qnode& q) {
     edgeline& e = lines[static_cast<std::size_t>(q.rank)];
-    if (e.n == 0) {
+    int& en = made[static_cast<std::size_t>(q.rank)];
+    if (en == 0) {
         const list_rebro* r = q.reb;
         const float v[4] = {r->a->x, r->a->y, r->b->x, r->b->y};
-        e.n = -1;
+        en = -1;
         if (inform(v[0]) && inform(v[1]) && inform(v[2]) && inform(v[3])) {
             const cells* heads[4] = {&c_a, &c_y, &c_b, &c_y};
             local1* c = e.c;
@@ -304,12 +305,12 @@ void flatedge(const qnode& q) {
                 std::memcpy(c, &coords.c[i], 8);
                 c += coords.n[i];
             }
-            e.n = static_cast<int>(c - e.c);
+            en = static_cast<int>(c - e.c);
         }
     }
-    local1* c = e.n > 0 ? moutspan(e.n) : nullptr;
+    local1* c = en > 0 ? moutspan(en) : nullptr;
     if (c)
-        std::memcpy(c, e.c, sizeof(local1) * static_cast<std::size_t>(e.n));
+        std::memcpy(c, e.c, sizeof(local1) * static_cast<std::size_t>(en));
     else
         ansreb(q.reb);
 }
@@ -345,7 +346,8 @@ void treeans(const list_knots* rtr) {
     int edges = 0;
     if (const qnode* q = rtr ? descent(rtr, &edges) : nullptr) {
         flat = q;
-        lines.assign(static_cast<std::size_t>(edges), edgeline{0, {}});
+        if (lines.size() < static_cast<std::size_t>(edges)) lines.resize(static_cast<std::size_t>(edges));
+        made.assign(static_cast<std::size_t>(edges), 0);
         flattree(0);
         flat = nullptr;
         return;

@@ -148,14 +148,14 @@ cached cache[cacheslots];
 int ncached = 0;
 std::size_t cachedbytes = 0;
 
-void* fromcache(std::size_t n) {
+void* fromcache(std::size_t n, bool zero) {
     if (ZOK_PLAIN_HEAP || n < cachemin) return nullptr;
     for (int k = ncached - 1; k >= 0; --k) {
         if (cache[k].size != n) continue;
         void* p = cache[k].p;
         cache[k] = cache[--ncached];
         cachedbytes -= n;
-        std::memset(p, 0, n);
+        if (zero) std::memset(p, 0, n);
         return p;
     }
     return nullptr;
@@ -178,7 +178,15 @@ void release(void* p, std::size_t n) {
 }
 }  // namespace
 
-void* salloc(int num, int size) {
+namespace {
+void* tracked(int num, int size, bool zero);
+}
+
+void* salloc(int num, int size) { return tracked(num, size, true); }
+void* sallocfill(int num, int size) { return tracked(num, size, false); }
+
+namespace {
+void* tracked(int num, int size, bool zero) {
     if (size == 0) size = 1;
     std::size_t n = num > 0 ? static_cast<std::size_t>(num) * static_cast<std::size_t>(size) : 0;
     lxxt* r = newrec();
@@ -188,7 +196,7 @@ void* salloc(int num, int size) {
     }
     void* p = nullptr;
     if (limit < 0 || live_bytes + static_cast<long>(n) <= limit) {
-        p = fromcache(n);
+        p = fromcache(n, zero);
         if (!p) p = std::calloc(n ? n : 1, 1);
     }
     if (!p) {
@@ -209,6 +217,7 @@ void* salloc(int num, int size) {
     ++tused;
     return p;
 }
+}  // namespace
 
 void sfree(void* pntt) {
     if (buxnum == 0 || !pntt) return;

@@ -2,6 +2,10 @@
 #pragma once
 
 void* salloc(int num, int size);   // zero-filled num*size bytes (size 0 taken as 1); never null
+// salloc for a caller that writes every byte of the block before anything reads it (the
+// text stream's runs of lines): a block of a few kilobytes that was released and is handed
+// out again keeps its old bytes instead of being zeroed first.
+void* sallocfill(int num, int size);
 void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
 [[noreturn]] void park(int i);     // three bells, user's screen back, all blocks released, exit i
 

@@ -36,10 +36,21 @@ void blankline(list* l, int atr) {
     std::memcpy(l->dat, blank, sizeof(line));
 }
 
+// The lines of a run not used when the stream closes are written blank and unlinked: the
+// runs come from sallocfill, and every byte of them is written before anything reads it.
+void dropspare() {
+    for (int k = 0; k < nspare; ++k) {
+        blankline(&spare[k], blankatr < 0 ? 0 : blankatr);
+        spare[k].next = nullptr;
+    }
+    spare = nullptr;
+    nspare = 0;
+}
+
 list* newline() {
     if (nspare == 0) {
         runlen = runlen == 0 ? 1 : runlen * 2 > maxrun ? maxrun : runlen * 2;
-        spare = static_cast<list*>(salloc(runlen, sizeof(list)));
+        spare = static_cast<list*>(sallocfill(runlen, sizeof(list)));
         nspare = runlen;
     }
     --nspare;
@@ -91,6 +102,8 @@ void moutini(list* adr, int atr) {
     mstrpnt = adr;
     mmaxrow = 0;
     mcurcol = 1;
+    // Spare lines of a stream that was never closed are forgotten, not written: their run
+    // may have gone with its chain since.
     spare = nullptr;
     nspare = 0;
     runlen = 0;
@@ -192,6 +205,5 @@ void moutpark(list** area1, int* mrow) {
     *mrow += mmaxrow;
     // The stream is closed: a stray write finds no line to write into.
     mstrpnt = nullptr;
-    spare = nullptr;
-    nspare = 0;
+    dropspare();
 }
