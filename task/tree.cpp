@@ -27,6 +27,7 @@ struct pooled {
     const list_knots* root;
     pool nodes;
     int edges;               // edges of the graph it was built for
+    int count;               // its nodes
     qnode* flat = nullptr;   // made when first asked for
 };
 std::vector<pooled> pools;
@@ -39,7 +40,12 @@ struct rnode {
     int rank;
 };
 
-list_knots* poolknot() { return &static_cast<rnode*>(palloc(building, sizeof(rnode)))->k; }
+int built = 0;   // nodes made for the tree being built
+
+list_knots* poolknot() {
+    ++built;
+    return &static_cast<rnode*>(palloc(building, sizeof(rnode)))->k;
+}
 
 list_adr_rebro* newcell(list_rebro* r) {
     auto* c = static_cast<list_adr_rebro*>(salloc(1, sizeof(list_adr_rebro)));
@@ -421,11 +427,12 @@ list_knots* rankedtree() {
     }
     pool p;
     building = &p;
+    built = 0;
     list_knots* root = rankedslab(bymin, bymax, 0, work.size());
     building = nullptr;
     work.clear();
     if (root)
-        pools.push_back({root, p, n});
+        pools.push_back({root, p, n, built});
     else
         pfree(&p);
     return root;
@@ -475,8 +482,6 @@ int flatten(const list_knots* k, qnode* q, int at) {
     return at;
 }
 
-int count(const list_knots* k) { return k ? 1 + count(k->left) + count(k->right) : 0; }
-
 // cmpvr of (x, y) against a node's edge. The quotient is first taken by a multiplication
 // with the reciprocal: when that is clearly on one side of x, so is the exact quotient and
 // its rounding to single precision; only near x does the division decide.
@@ -497,7 +502,7 @@ const qnode* descent(const list_knots* root, int* edges) {
     for (pooled& p : pools) {
         if (p.root != root) continue;
         if (!p.flat) {
-            int n = count(root);
+            int n = p.count;
             p.flat = static_cast<qnode*>(palloc(&p.nodes, sizeof(qnode) * static_cast<std::size_t>(n)));
             flatten(root, p.flat, 0);
         }

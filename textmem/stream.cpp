@@ -79,10 +79,19 @@ int mreadend() { return !lsvar || *lsvar == 0; }
 
 int mreadint() {
     if (!lsvar) return 0;
-    int v = valtoi(lsvar);   // valtoi stops at the separator, a non-digit
-    while (*lsvar && *lsvar != sep) ++lsvar;
-    if (*lsvar == sep) ++lsvar;
-    return v;
+    // valtoi, and the cursor moved on from where the digits stopped: one pass over the value.
+    const char* s = lsvar;
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    long long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v <= INT_MAX) v = v * 10 + (*s - '0');
+    if (v > INT_MAX) v = INT_MAX;
+    while (*s && *s != sep) ++s;
+    if (*s == sep) ++s;
+    lsvar = s;
+    return static_cast<int>(neg ? -v : v);
 }
 
 int valtoi(const char* s) {
