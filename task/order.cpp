@@ -29,6 +29,11 @@ struct sedge {   // an edge in whole numbers, a the lower end
 };
 
 std::vector<sedge> es;
+// The sweep's working arrays, kept from one sweep to the next.
+std::vector<int> starts, ends, first, to, indeg, fillat, queue;
+std::vector<std::uint64_t> byup;
+std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
+std::vector<const list_vershina*> later;
 i64 sh = 0;        // the sweep's height
 bool bad = false;  // the sweep met something that rules the ranking out
 
@@ -167,8 +172,9 @@ bool edgeranks(std::vector<int>* rank) {
     const double eps = 8.0 * static_cast<double>(big) * std::ldexp(1.0, -24);
 
     // The edge list runs by lower height, largest first: backwards it gives the starts.
-    std::vector<int> starts(n), ends(n);
-    std::vector<std::uint64_t> byup(n);   // upper height (offset to be unsigned), edge
+    starts.resize(n);
+    ends.resize(n);
+    byup.resize(n);   // upper height (offset to be unsigned), edge
     for (int i = 0; i < n; ++i) {
         starts[i] = n - 1 - i;
         byup[i] = (static_cast<std::uint64_t>(es[i].by + 65536) << 32) | static_cast<std::uint64_t>(i);
@@ -179,9 +185,8 @@ bool edgeranks(std::vector<int>* rank) {
     using sweep = std::set<int, byx, nodes<int>>;
     sweep status;
     std::vector<sweep::iterator> where(n);
-    std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
-    std::vector<const list_vershina*> later;
-    nb.reserve(4 * static_cast<std::size_t>(n));
+    nb.clear();
+    later.clear();
     bad = false;
     auto neighbours = [&](int l, int r) {
         if (meet(es[l], es[r])) bad = true;
@@ -262,13 +267,14 @@ bool edgeranks(std::vector<int>* rank) {
     if (bad) return false;
 
     // Ranks in a topological order of the neighbour graph; a cycle rules the ranking out.
-    std::vector<int> first(n + 1, 0), to(nb.size()), indeg(n, 0);
+    first.assign(n + 1, 0);
+    to.resize(nb.size());
+    indeg.assign(n, 0);
     for (auto [l, r] : nb) ++first[l + 1], ++indeg[r];
     for (int i = 0; i < n; ++i) first[i + 1] += first[i];
-    std::vector<int> fill(first.begin(), first.end() - 1);
-    for (auto [l, r] : nb) to[fill[l]++] = r;
-    std::vector<int> queue;
-    queue.reserve(n);
+    fillat.assign(first.begin(), first.end() - 1);
+    for (auto [l, r] : nb) to[fillat[l]++] = r;
+    queue.clear();
     for (int i = 0; i < n; ++i)
         if (indeg[i] == 0) queue.push_back(i);
     rank->assign(n, 0);

@@ -253,6 +253,10 @@ struct redge {
 };
 std::vector<int> ranks;
 std::vector<redge> red;
+struct span {   // an edge's height range, apart: the classification reads nothing else
+    float ay, by;
+};
+std::vector<span> spans;
 std::vector<int> work;
 std::vector<std::size_t> bounds, atg;
 std::vector<int> groupof;
@@ -337,7 +341,7 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
     std::size_t nc = 0, ni = 0;
     for (std::size_t k = from; k < to; ++k) {
         int e = work[k];
-        const redge& r = red[e];
+        const span& r = spans[static_cast<std::size_t>(e)];
         bool over = (r.ay <= ymin) & (r.by >= ymax);
         bool inside = ((ymin < r.ay) & (r.ay < ymax)) | ((ymin < r.by) & (r.by < ymax));
         cr[nc] = e;
@@ -348,7 +352,16 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
     std::memmove(cr + nc, in, ni * sizeof(int));
     const std::size_t cross = base + nc, inner = cross + ni;
     const int n = static_cast<int>(nc);
-    std::sort(cr, cr + nc);
+    if (nc <= 16) {   // mostly a handful
+        for (std::size_t i = 1; i < nc; ++i) {
+            int v = cr[i];
+            std::size_t j = i;
+            for (; j > 0 && cr[j - 1] > v; --j) cr[j] = cr[j - 1];
+            cr[j] = v;
+        }
+    } else {
+        std::sort(cr, cr + nc);
+    }
     // Group g of the inner edges lies before the g-th crossing edge (n: after the last).
     // Without crossing edges the inner edges are the one group; else a counting sort,
     // stable, lays the groups out one after the other behind the inner edges.
@@ -407,6 +420,7 @@ list_knots* rankedtree() {
     int n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++n;
     red.assign(static_cast<std::size_t>(n), {});
+    spans.assign(static_cast<std::size_t>(n), {});
     // Every end is a vertex, and the vertex list runs by height, largest first.
     tall.clear();
     for (const list_vershina* v = listver; v; v = v->next)
@@ -423,6 +437,7 @@ list_knots* rankedtree() {
     for (list_rebro* r = listreb; r; r = r->next, ++k) {
         while (tall[static_cast<std::size_t>(low)] != r->a->y) --low;
         red[ranks[k]] = {r->a->y, r->b->y, low, place(r->b->y), r};
+        spans[ranks[k]] = {r->a->y, r->b->y};
         work.push_back(ranks[k]);
     }
     pool p;
