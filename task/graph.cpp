@@ -7,8 +7,9 @@
 // time in the square of the count, so each list keeps an index beside it: the first and
 // last record of every key's run (ordered, to find where a new run goes) and a hash of the
 // records already stored (for merging). The lists themselves are exactly the walk's.
-#include <cstdint>
+// The input's edges come in one batch (initrebs), which links the lists once at the end.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #include <functional>
