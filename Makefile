@@ -2,15 +2,19 @@
 # builds and runs every test, also in a sanitizer build. Both install missing Debian
 # packages first.
 PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux
+# The tones go through ALSA.
+PACKAGES += libasound2-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench clean
-.PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz
+.PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
 PACKAGES += clang libclang-rt-14-dev
+# The picture tests render the SVG files with a real renderer (rsvg-convert).
+PACKAGES += librsvg2-bin
 
 all: build
 
@@ -54,6 +58,13 @@ bench: build
 	./build/zok_bench
 	./build/zok_cgal
 
+# The pictures of the built-in example, the second example and a graph of 999 edges,
+# written to build/pictures and rendered to PNG beside them.
+pictures: build
+	mkdir -p build/pictures
+	./build/zok_pictures build/pictures
+	for f in build/pictures/*.svg; do rsvg-convert -o "$${f%.svg}.png" "$$f" || exit 1; done
+
 clean:
 	rm -rf build build-asan
 clean: clean-fuzz
@@ -64,7 +75,8 @@ FUZZ_TARGETS := lib form calc keys term
 FUZZ_SMOKE ?= 4
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 3
-FUZZ_ENV := ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# The user's own sound setting stays out of the fuzz and soak runs, as out of the tests.
+FUZZ_ENV := ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND=
 fuzz_opts_lib := -dict=tests/fuzz/lib.dict -max_len=4096
 fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
@@ -100,7 +112,7 @@ $(foreach t,$(FUZZ_TARGETS),fuzz-$(t)):
 # The soak run: SOAK_KEYS random keys through the whole program under the sanitizers
 # (the test suite runs 50,000 of them in both builds).
 soak: build-asan
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND= \
 	  ./zok_soak $(SOAK_KEYS) $(SOAK_SEED)
 
 clean-fuzz:

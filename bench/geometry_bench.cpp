@@ -2,10 +2,11 @@
 // it (values read, graph, tree, printout) and queries of random points, on 999 non-crossing
 // edges (random selections of the edges of triangulations of random points in 0..9999) or
 // on the edges of a file; and the growth of the times from 1,000 to 10,000 edges on long
-// and on short edges.
+// and on short edges; and the picture of a calculation with 100 located points.
 //   zok_bench [--file EDGES] [--runs N] [--sets N]
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -13,16 +14,19 @@
 
 #include "bench/zokrun.h"
 #include "platform/platform.h"
+#include "task/svg.h"
 
 namespace {
 using namespace bench;
 
 struct series {
-    std::vector<double> totals, reads, trees, prints, releases, perquery;
+    std::vector<double> totals, reads, trees, prints, releases, perquery, pictures;
+    long picbytes = 0;
     int nodes = 0, edgenodes = 0, maxdepth = 0, lines = 0;
 };
 
-void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g, series* s) {
+void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g, series* s,
+             bool picture = false) {
     std::string values = valuestring(es);
     for (int r = 0; r < reps; ++r) {
         prep p = run_once(values);
@@ -44,6 +48,24 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     long found = 0;
     s->perquery.push_back(time_queries(pts, &found));
     if (found < 0) std::puts("");   // keeps the loop from being optimised away
+
+    // The picture, with 100 reports in the results text.
+    for (int q = 0; picture && q < 100; ++q) {
+        m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
+        m.last = m.last->next;
+        ++m.rows;
+        moutini(m.last, 18);
+        locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
+        moutpark(&m.last, &m.rows);
+    }
+    for (int r = 0; picture && r < reps; ++r) {
+        long n = 0;
+        auto t0 = clk::now();
+        char* doc = svgpicture(m.values.c_str(), m.first, m.rows, &n);
+        s->pictures.push_back(us_since(t0));
+        s->picbytes = std::max(s->picbytes, n);
+        sfree(doc);
+    }
     done(&m);
 }
 
@@ -64,6 +86,10 @@ void report(const series& s, int queries) {
     figures q = summary(s.perquery);
     std::printf("query (treesearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
                 queries, q.best, q.median, q.worst);
+    figures pic = summary(s.pictures);
+    std::printf("picture (svgpicture, 100 located points, up to %ld bytes): best %.0f us, median %.0f us, "
+                "worst %.0f us; median %.2f x the preprocessing's\n",
+                s.picbytes, pic.best, pic.median, pic.worst, pic.median / t.median);
 }
 
 // Medians of the preprocessing and of its tree stage on sets of 1,000 to 10,000 edges.
@@ -124,11 +150,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s: %zu edges, %d runs\n", file, es.size(), reps);
-        measure(es, reps, queries, g, &s);
+        measure(es, reps, queries, g, &s, true);
         report(s, queries);
         return 0;
     }
-    for (int set = 0; set < sets; ++set) measure(longedges(g, 999), reps, queries, g, &s);
+    for (int set = 0; set < sets; ++set) measure(longedges(g, 999), reps, queries, g, &s, true);
     std::printf("999 non-crossing edges, %d edge sets x %d runs\n", sets, reps);
     report(s, queries);
     growth("long edges (random selections of sweep triangulations)", longedges, g);

@@ -116,17 +116,18 @@ inline prep run_once(const std::string& values) {
 struct model {
     std::string values;
     list* first = nullptr;
+    list* last = nullptr;
     int rows = 0;
 };
 
 inline void build(model* m) {
     dsyms = m->values.data();
     m->first = static_cast<list*>(salloc(1, sizeof(list)));
-    list* last = m->first;
+    m->last = m->first;
     m->rows = 1;
     moutini(m->first, 18);
     prginst();
-    moutpark(&last, &m->rows);
+    moutpark(&m->last, &m->rows);
 }
 
 inline void done(model* m) {

@@ -2,6 +2,7 @@
 #include "console/sound.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/platform.h"
@@ -9,7 +10,10 @@
 
 namespace {
 int sm = 0;               // sound mode: 0 sound on, anything else silent
+bool off = false;         // the setting silences everything, whatever the arguments
+snd_way way = snd_auto;
 constexpr int tone_ms = 40;   // the length of one tone (a fixed loop on the old machine)
+constexpr unsigned long timer_hz = 1193280;   // the timer's input frequency, for the divisor
 
 void sound_on_off(int i) {
     if (i == 1)
@@ -19,7 +23,7 @@ void sound_on_off(int i) {
 }
 
 int sound_play(unsigned freq, int ms) {
-    plat_snd_play(freq, ms);
+    plat_snd_play(timer_pitch(freq), ms);
     if (plat_keywaiting()) {
         sound_on_off(0);
         return 0;
@@ -28,7 +32,38 @@ int sound_play(unsigned freq, int ms) {
 }
 }  // namespace
 
-void sndmode(int i) { sm = i - 1; }
+// The PC's timer takes only the low 16 bits of its divisor: below 19 Hz the divisor
+// overflows and a higher tone sounds (1 Hz gives about 87 Hz).
+unsigned timer_pitch(unsigned freq) {
+    if (freq == 0) return 19;   // no divisor at all: the lowest playable tone
+    unsigned long d = timer_hz / freq;
+    if (d <= 0xFFFF) return freq;
+    return (d & 0xFFFF) ? static_cast<unsigned>(timer_hz / (d & 0xFFFF)) : 19;
+}
+
+bool sndsetting(const char* value) {
+    if (!value || !*value) {
+        way = snd_auto;
+    } else if (std::strcmp(value, "device") == 0) {
+        way = snd_device;
+    } else if (std::strcmp(value, "bell") == 0) {
+        way = snd_bell;
+    } else if (std::strcmp(value, "off") == 0) {
+        off = true;
+        sm = 1;
+        return true;
+    } else {
+        return false;
+    }
+    off = false;
+    return true;
+}
+
+void sndmode(int i) { sm = off ? 1 : i - 1; }
+
+void sndstart() {
+    if (sm == 0) plat_snd_open(way);
+}
 
 void bell() {
     if (sm != 0) return;
@@ -44,8 +79,8 @@ void melody() {
     do {
         long r = std::rand() % 32768;
         unsigned freq = static_cast<unsigned>((r * 5000) / 32768);
-        if (freq == 0) freq = 19;   // no divisor for 0 Hz: take the lowest playable tone
-        // The terminal rings its bell for the bell's pitch; the tune must stay silent.
+        // Without the audio device a tone of the bell's pitch rings the terminal bell,
+        // and the tune must stay silent there.
         if (freq == bell_freq) --freq;
         sound_on_off(1);
         a = sound_play(freq, tone_ms);

@@ -7,7 +7,7 @@
 
 char* makestr(const char* a, const char* b) {
     std::size_t la = std::strlen(a), lb = std::strlen(b);
-    char* s = static_cast<char*>(salloc(static_cast<int>(la + lb + 1), 1));
+    char* s = static_cast<char*>(salloc(la + lb + 1, 1));
     std::memcpy(s, a, la);
     std::memcpy(s + la, b, lb);
     return s;

@@ -1,5 +1,5 @@
-// Direct drawing into the text page behind vid_mem. Nothing here clips: callers keep
-// every cell inside the 80 x 25 page.
+// Direct drawing into the text page behind vid_mem. Every write is clipped to the 80 x 25
+// page: a box that does not fit loses its outside cells, never the memory next to the page.
 #include "console/video.h"
 
 #include <cstring>
@@ -10,9 +10,14 @@
 namespace {
 const char* const dbbrd = "      │─┌┐└┘║═╔╗╚╝"_cp;
 
+constexpr int rows = 25, cols = 80;
+
+inline bool onpage(int x, int y) { return x >= 0 && x < rows && y >= 0 && y < cols; }
+
 inline unsigned char* cell(int x, int y) { return vid_mem + x * 160 + y * 2; }
 
 inline void put(int x, int y, unsigned char ch, int at) {
+    if (!onpage(x, y)) return;
     unsigned char* c = cell(x, y);
     c[0] = ch;
     c[1] = static_cast<unsigned char>(at);
@@ -39,17 +44,22 @@ void clw(int x, int y, int wcol, int wrow, int atr) {
 }
 
 void scroll(int x1, int y1, int x2, int y2, int lines, int direct, int atr) {
-    int rows = x2 - x1 + 1;
-    int cols = y2 - y1 + 1;
-    if (rows <= 0 || cols <= 0) return;
-    if (lines <= 0 || lines >= rows) lines = rows;   // 0 (or too many) blanks the whole rectangle
-    if (lines < rows) {
+    // The part of the rectangle on the page scrolls as the page's own rectangle would.
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > rows - 1) x2 = rows - 1;
+    if (y2 > cols - 1) y2 = cols - 1;
+    int h = x2 - x1 + 1;
+    int w = y2 - y1 + 1;
+    if (h <= 0 || w <= 0) return;
+    if (lines <= 0 || lines >= h) lines = h;   // 0 (or too many) blanks the whole rectangle
+    if (lines < h) {
         if (direct == 0) {
             for (int r = x1; r <= x2 - lines; ++r)
-                std::memmove(cell(r, y1), cell(r + lines, y1), cols * 2);
+                std::memmove(cell(r, y1), cell(r + lines, y1), w * 2);
         } else {
             for (int r = x2; r >= x1 + lines; --r)
-                std::memmove(cell(r, y1), cell(r - lines, y1), cols * 2);
+                std::memmove(cell(r, y1), cell(r - lines, y1), w * 2);
         }
     }
     int from = direct == 0 ? x2 - lines + 1 : x1;
@@ -95,6 +105,13 @@ void save_video(int startx, int starty, int endx, int endy, unsigned char* buf_p
     f = f ? 1 : 0;
     for (int c = starty; c <= endy + 2 * f; ++c) {
         for (int r = startx; r <= endx + f; ++r) {
+            // A cell off the page keeps its place in the buffer, so that the buffer's
+            // layout does not depend on where the box lies.
+            if (!onpage(r, c)) {
+                *buf_ptr++ = ' ';
+                *buf_ptr++ = 7;
+                continue;
+            }
             unsigned char* p = cell(r, c);
             *buf_ptr++ = p[0];
             *buf_ptr++ = p[1];
@@ -113,6 +130,10 @@ void restore_video(int startx, int starty, int endx, int endy, const unsigned ch
     f = f ? 1 : 0;
     for (int c = starty; c <= endy + 2 * f; ++c) {
         for (int r = startx; r <= endx + f; ++r) {
+            if (!onpage(r, c)) {
+                buf_ptr += 2;
+                continue;
+            }
             unsigned char* p = cell(r, c);
             p[0] = *buf_ptr++;
             p[1] = *buf_ptr++;

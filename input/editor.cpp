@@ -376,7 +376,7 @@ int input() {
     sfree(main_flags);
     if (change_flag) {
         sfree(save_flags);
-        save_flags = flagcopy("1100");
+        save_flags = flagcopy("11000");
     }
     step2_flag = 1;
     main_flags = flagcopy("1111");

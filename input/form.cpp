@@ -69,7 +69,7 @@ void inpmem() {
     int have = count_seps(src);
     if (have < dsymnum) {
         std::size_t n = std::strlen(src);
-        padded = static_cast<char*>(salloc(static_cast<int>(n) + (dsymnum - have) + 1, 1));
+        padded = static_cast<char*>(salloc(n + static_cast<std::size_t>(dsymnum - have) + 1, 1));
         std::memcpy(padded, src, n);
         std::memset(padded + n, '\x01', static_cast<std::size_t>(dsymnum - have));
         src = padded;

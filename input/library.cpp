@@ -2,12 +2,7 @@
 // them, loading a set into dsyms and storing dsyms as a new set.
 #include "input/library.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "console/keys.h"
@@ -17,6 +12,7 @@
 #include "input/user.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
@@ -35,47 +31,55 @@ const char* loclib[] = {"Клавиатура"_cp};
 const char* const locnot[] = {"В библиотеке входных данных нет файлов"_cp};
 statmenu* inp0mnu;
 
-constexpr int max_sets = 999;          // the index holds at most three digits per number
-constexpr long max_data = 65535;       // the largest data file the format provides for
+constexpr int max_sets = 999;   // the index holds at most three digits per number
+// The largest files the formats provide for. An index holds the count line and 999
+// entries of a three-digit number, a blank and the 30-character description, each line
+// ended by CR LF at the most; a data file holds at most 65,535 bytes. A longer file is
+// damaged and is read no further.
+constexpr std::size_t max_index = (3 + 2) + max_sets * (3 + 1 + 30 + 2);
+constexpr std::size_t max_data = 65535;
 
+// Something is there under the name (a plain file or not, a set is listed only then).
 bool exists(const char* name) {
-    struct stat st;
-    return stat(name, &st) == 0;
+    long s = file_size(name);
+    return s >= 0 || s == -EISDIR || s == -EINVAL;
 }
 
-// Reads a whole file into a new tracked buffer with a NUL after its last byte.
-// Returns the buffer, or null when the file cannot be opened or read; *size gets its
-// length, or -1 when it is longer than limit (nothing is read then).
-char* readall(const char* name, long limit, long* size) {
+// Reads a whole file of at most cap bytes into a new tracked buffer with a NUL after its
+// last byte. Returns the buffer, or null when the file cannot be read or is longer than
+// cap; *size gets its length, or -1 when it is longer than cap (damaged), or 0 when it
+// cannot be opened or read at all.
+char* readall(const char* name, std::size_t cap, long* size) {
     *size = 0;
-    int fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    if (limit >= 0 && st.st_size > limit) {
-        close(fd);
+    long n = file_size(name);
+    if (n < 0) return nullptr;
+    if (static_cast<unsigned long>(n) > cap) {
         *size = -1;
         return nullptr;
     }
-    long n = static_cast<long>(st.st_size);
-    char* buf = static_cast<char*>(salloc(static_cast<int>(n + 1), 1));
-    long got = 0;
-    while (got < n) {
-        ssize_t r = read(fd, buf + got, static_cast<std::size_t>(n - got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += r;
-    }
-    close(fd);
-    if (got != n) {
+    // One byte of room above the size found, so a file that grew since is seen as longer
+    // (and refused) rather than cut short.
+    std::size_t room = static_cast<std::size_t>(n) + 1;
+    if (room > cap) room = cap;
+    char* buf = static_cast<char*>(salloc(room + 1, 1));
+    long got = file_read(name, buf, room);
+    if (got < 0) {
         sfree(buf);
+        if (got == -EFBIG) *size = -1;
         return nullptr;
     }
-    *size = n;
+    *size = got;
     return buf;
+}
+
+// Takes a CR before an LF as part of the line end, for files edited on another system:
+// the n bytes of buf are compacted in place; returns the new length.
+long drop_cr(char* buf, long n) {
+    long o = 0;
+    for (long i = 0; i < n; ++i)
+        if (!(buf[i] == '\r' && i + 1 < n && buf[i + 1] == '\n')) buf[o++] = buf[i];
+    buf[o] = 0;
+    return o;
 }
 
 void droplib() {
@@ -141,50 +145,48 @@ int fitsform(const char* buf, long n) {
     return num;
 }
 
-// The number for a new set: one above the highest in use, so no listed set's file is
-// ever overwritten; past the last number the index can hold, the lowest free one.
-int newnumber() {
+bool listed(int n) {
+    for (int k = 1; k <= numlib; ++k)
+        if (libnum[k] == n) return true;
+    return false;
+}
+
+bool freenum(int n) {
+    if (listed(n)) return false;
+    char* name = makefln(n);
+    bool free = !file_taken(name);
+    sfree(name);
+    return free;
+}
+
+// The number for a new set, from `from` on (one above the highest listed): the first whose
+// data file does not exist, so that no file on disk is ever overwritten by a new set,
+// whether the index lists it or not. Past the last number the index can hold, the lowest
+// free one; 0 when every number is taken.
+int newnumber(int from) {
+    for (int n = from; n <= max_sets; ++n)
+        if (freenum(n)) return n;
+    for (int n = 1; n < from && n <= max_sets; ++n)
+        if (freenum(n)) return n;
+    return 0;
+}
+
+int topnumber() {
     int top = 0;
     for (int k = 1; k <= numlib; ++k)
         if (libnum[k] > top) top = libnum[k];
-    if (top < max_sets) return top + 1;
-    for (int n = 1; n <= max_sets; ++n) {
-        bool used = false;
-        for (int k = 1; k <= numlib && !used; ++k) used = libnum[k] == n;
-        if (!used) return n;
-    }
-    return 0;
+    return top;
 }
 }  // namespace
-
-int wrfile(const char* name, const char* buf, long n) {
-    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd < 0) return 0;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return 0;
-    }
-    long put = 0;
-    while (put < n) {
-        ssize_t r = write(fd, buf + put, static_cast<std::size_t>(n - put));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        put += r;
-    }
-    bool ok = put == n && fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (!ok) unlink(name);
-    return ok ? 1 : 0;
-}
 
 void readlib() {
     status("Верификация библиотеки входных данных"_cp);
     droplib();
     char* idx = makestr(flname, ".fls");
     long len = 0;
-    buflib = readall(idx, -1, &len);
+    buflib = readall(idx, max_index, &len);
     sfree(idx);
+    if (buflib) len = drop_cr(buflib, len);
     if (!buflib || len == 0) {
         sfree(buflib);
         buflib = nullptr;
@@ -265,6 +267,7 @@ int inpload(int i) {
     }
     sfree(name);
     status("Чтение данных из файла"_cp);
+    if (buf) n = drop_cr(buf, n);
     int num = buf ? fitsform(buf, n) : 0;
     status(" ");
     if (num == 0) {
@@ -286,33 +289,41 @@ int inpload(int i) {
 
 void svdata() {
     status("Запись входных данных в библиотеку"_cp);
-    int k = newnumber();
+    int k = newnumber(topnumber() + 1);
     if (k == 0) {
         message(0, "Библиотека заполнена"_cp);
         return;
     }
     char* name = makefln(k);
     char* answer = ask("Введите описание для набора данных :"_cp, name, 40, 30, 127, 30);
+    sfree(name);
     if (!answer || answer[0] == '\n') {
         sfree(answer);
+        return;
+    }
+
+    // The data file is created, never replaced: a file of that number that appeared while
+    // the description was typed keeps its bytes, and the set takes the next free number.
+    char* data = makestr(dsyms ? dsyms : "", "\n");
+    int rc = EEXIST;
+    name = nullptr;
+    while (rc == EEXIST && k != 0) {
         sfree(name);
+        name = makefln(k);
+        rc = file_create(name, data, std::strlen(data));
+        if (rc == EEXIST) k = newnumber(k + 1 <= max_sets ? k + 1 : 1);
+    }
+    sfree(data);
+    if (rc != 0) {
+        message(0, k == 0 ? "Библиотека заполнена"_cp : "Проблема : недостаточно места на диске."_cp);
+        sfree(name);
+        sfree(answer);
         return;
     }
     char* note = makenote(k, answer);
     sfree(answer);
 
-    char* data = makestr(dsyms ? dsyms : "", "\n");
-    int ok = wrfile(name, data, static_cast<long>(std::strlen(data)));
-    sfree(data);
-    sfree(name);
-    if (!ok) {
-        message(0, "Проблема : недостаточно места на диске."_cp);
-        sfree(note);
-        return;
-    }
-
-    // The new index is written beside the old one and renamed over it, so a failure on
-    // the way leaves the old index whole.
+    // The new index replaces the old one whole or not at all.
     char** lines = static_cast<char**>(salloc(numlib + 2, sizeof(char*)));
     char* count = makeitoa(numlib + 1);
     lines[0] = makestr(count, "\n");
@@ -321,7 +332,7 @@ void svdata() {
     lines[numlib + 1] = note;
     std::size_t total = 0;
     for (int i = 0; i <= numlib + 1; ++i) total += std::strlen(lines[i]);
-    char* whole = static_cast<char*>(salloc(static_cast<int>(total + 1), 1));
+    char* whole = static_cast<char*>(salloc(total + 1, 1));
     char* at = whole;
     for (int i = 0; i <= numlib + 1; ++i) {
         std::size_t l = std::strlen(lines[i]);
@@ -331,19 +342,18 @@ void svdata() {
     }
     sfree(lines);
     char* idx = makestr(flname, ".fls");
-    char* tmp = makestr(idx, ".new");
-    ok = wrfile(tmp, whole, static_cast<long>(std::strlen(whole)));
+    rc = file_replace(idx, whole, total);
     sfree(whole);
-    if (ok && std::rename(tmp, idx) != 0) {
-        unlink(tmp);
-        ok = 0;
-    }
-    sfree(tmp);
     sfree(idx);
-    if (!ok) {
+    if (rc != 0) {
+        // No index lists the new data file: it goes too, or it would hold its number
+        // (and its room on a full disk) for nothing.
+        file_remove(name);
+        sfree(name);
         message(0, "Проблема : недостаточно места на диске... "_cp);
         return;
     }
+    sfree(name);
     droplib();
     readlib();
     bell();

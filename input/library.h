@@ -14,7 +14,3 @@ int inpmenu();
 int inpload(int i);
 void svdata();
 
-// Creates (or empties) the plain file `name` and writes the n bytes of buf into it.
-// 1 when every byte reached the file; 0 otherwise, and a partly written file is removed.
-// A name that is not a regular file (a directory, a device, a pipe) is refused.
-int wrfile(const char* name, const char* buf, long n);

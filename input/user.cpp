@@ -40,8 +40,9 @@ constexpr int info_num = 17;
 char info_values[sizeof info];
 
 char* newflags(const char* s) {
-    char* f = static_cast<char*>(salloc(5, 1));
-    std::memcpy(f, s, 4);
+    std::size_t n = std::strlen(s);
+    char* f = static_cast<char*>(salloc(static_cast<int>(n + 1), 1));
+    std::memcpy(f, s, n);
     return f;
 }
 }  // namespace
@@ -61,5 +62,5 @@ void install() {
         if (c == '/') c = 1;
     dsyms = info_values;
     main_flags = newflags("0101");
-    save_flags = newflags("0000");
+    save_flags = newflags("00000");
 }

@@ -26,14 +26,23 @@ struct savebuf {
     bool plain;
 };
 
+// The plain buffer of the box that is open: the program can end while the box waits (Alt+X,
+// a signal), and the buffer is then still the open box's, in reach, not lost.
+void* open_plain = nullptr;
+
 savebuf take(int bytes, unsigned char* spare) {
     void* p = plain_fails ? nullptr : std::malloc(static_cast<std::size_t>(bytes));
-    if (p) return {static_cast<unsigned char*>(p), true};
+    if (p) {
+        open_plain = p;
+        return {static_cast<unsigned char*>(p), true};
+    }
     return {spare, false};
 }
 
 void give(savebuf b) {
-    if (b.plain) std::free(b.p);
+    if (!b.plain) return;
+    std::free(b.p);
+    open_plain = nullptr;
 }
 
 unsigned char message_spare[spare_bytes];

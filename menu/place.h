@@ -9,7 +9,8 @@ struct boxplace {
 };
 
 // x, y: the requested corner (0 centres, out of range counts as 1); rows: item rows of
-// the box; len: the longest item; s: 1 when the box casts a shadow.
+// the box; len: the longest item; s: 1 when the box casts a shadow. The box and its shadow
+// lie inside the 80 x 25 page whenever they fit in it at all.
 boxplace place(int x, int y, int rows, int len, int s);
 
 // Length of the longest of count texts.

@@ -1,5 +1,6 @@
 // Pull-down menus (enable flags, hot letters, a note per item) and help windows, with the
 // placement rule every boxed menu shares.
+#include <algorithm>
 #include <cstring>
 
 #include "console/keys.h"
@@ -47,9 +48,15 @@ boxplace place(int x, int y, int rows, int len, int s) {
     if (y == 0) y = 38 - len / 2;
     int endy = y + len + 3;
     int endx = x + rows + 1;
-    if (endx + 1 > 24) {   // box and shadow would pass the last row
+    if (x < 0 || endx + 1 > 24) {   // box and shadow would pass the first or last row
         x = 2;
         endx = x + rows + 1;
+        // Taller than the page below row 2: as high as it goes; what still does not fit
+        // is clipped by the drawing.
+        if (endx + 1 > 24) {
+            x = std::max(0, 23 - s - rows);
+            endx = x + rows + 1;
+        }
     }
     if (endy + 2 * s > 79) {   // box and shadow would pass the last column
         if (len > 60) len = 60;

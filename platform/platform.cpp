@@ -1,11 +1,13 @@
-// The page, the cursor, the console before the layout, and the choice between the
-// terminal and a key script; the terminal itself is terminal.cpp.
+// The page, the cursor, the console before the layout, where the tones go, and the choice
+// between the terminal and a key script; the terminal itself is terminal.cpp, the audio
+// device tone.cpp.
 #include "platform/platform.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/terminal.h"
+#include "platform/tone.h"
 
 static unsigned char page[page_bytes];
 unsigned char* vid_mem = page;
@@ -75,6 +77,24 @@ int plat_keywaiting() {
 
 int plat_signal() { return scripted ? 0 : term_signal(); }
 
+namespace {
+// A session over SSH would sound its tones on the remote machine, where nobody hears them.
+bool remote() {
+    for (const char* v : {"SSH_CONNECTION", "SSH_TTY"}) {
+        const char* e = std::getenv(v);
+        if (e && *e) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void plat_snd_open(snd_way way) {
+    if (scripted || way == snd_bell || (way == snd_auto && remote())) return;
+    tone_open();
+}
+
+void plat_snd_close() { tone_close(); }
+
 void plat_snd_on() {}
 
 void plat_snd_play(unsigned freq, int ms) {
@@ -83,6 +103,12 @@ void plat_snd_play(unsigned freq, int ms) {
         return;
     }
     plat_present();
+    // A device that fails is closed, and the terminal bell serves from then on; the
+    // failed tone's time has passed already.
+    if (tone_active()) {
+        if (!tone_play(freq, ms) && freq == bell_freq) term_beep();
+        return;
+    }
     if (freq == bell_freq) term_beep();
     term_pause(ms);
 }
@@ -129,6 +155,7 @@ void plat_cputs(const char* s) {
 
 void plat_exit(int code) {
     if (scripted) throw plat_exited{code};
+    plat_snd_close();
     term_close();
     std::exit(code);
 }

@@ -21,9 +21,16 @@ int plat_getbyte();               // one keystroke read as a console byte: an ex
 int plat_keywaiting();            // 1 when a keystroke is waiting, without reading it
 int plat_signal();                // number of a pending termination signal, 0 if none
 
-// Tones: switch on, sound a frequency for a time, switch off. A terminal has no speaker:
-// a tone of the bell's pitch rings the terminal bell, other tones are silent pauses.
+// Tones: switch on, sound a frequency for a time, switch off. They go to the audio device
+// when it was opened and works; else a tone of the bell's pitch rings the terminal bell
+// and other tones are silent pauses.
 constexpr unsigned bell_freq = 2000;
+// Where the tones go, chosen once at start-up: snd_auto the audio device unless the
+// session is remote (SSH), snd_device the audio device always, snd_bell the terminal bell.
+// A device that cannot be opened leaves the terminal bell.
+enum snd_way { snd_auto, snd_device, snd_bell };
+void plat_snd_open(snd_way way);
+void plat_snd_close();            // lets the last tone sound, closes the device (exit does it)
 void plat_snd_on();
 void plat_snd_play(unsigned freq, int ms);
 void plat_snd_off();

@@ -454,11 +454,16 @@ void term_present(const unsigned char* page, int curx, int cury) {
     wrefresh(stdscr);
 }
 
+// Alt+X, which ends the program from any key wait.
+constexpr int alt_x = 545;
+
 int term_getkey() {
     if (!is_open) return 501;
     for (;;) {
         if (pending_sig) return signal_key();
         int k = kbd_take(kbd);
+        // While the notice hides the page a key would act unseen; only the way out counts.
+        if (k >= 0 && too_small && k != alt_x) continue;
         if (k >= 0) return k;
         if (read_event()) continue;
         long now = now_ms();
@@ -472,6 +477,7 @@ int term_getkey() {
 int term_keywaiting() {
     if (!is_open) return 0;
     while (!pending_sig && kbd.count == 0 && !kbd.held && read_event()) {
+        while (too_small && kbd.count > 0 && kbd.out[kbd.head] != alt_x) kbd_take(kbd);
     }
     if (!pending_sig && kbd.count == 0 && !kbd.held) {
         pollfd p = {STDIN_FILENO, POLLIN, 0};

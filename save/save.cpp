@@ -1,5 +1,5 @@
-// The save menu: storing the input data in the library, and exporting the form text, the
-// results text or both to a ".res" file of 80-byte lines.
+// The save menu: storing the input data in the library, exporting the form text, the
+// results text or both to a ".res" file of 80-byte lines, and the picture to a ".svg" file.
 #include "save/save.h"
 
 #include <cstring>
@@ -12,17 +12,20 @@
 #include "input/user.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "task/results.h"
+#include "task/svg.h"
 #include "textmem/alloc.h"
 
 namespace {
 const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,
-                               "Все данные "_cp};
+                               "Все данные "_cp, "Схема"_cp};
 const char* const savenot[] = {
     "Запомнить входные данные во внутреннем формате"_cp,
     "Записать вх. данные в текстовый файл"_cp,
     "Записать результаты в текстовый файл"_cp,
     "Записать все данные в текстовый файл"_cp,
+    "Записать рисунок графа, трапеций и точек в файл .svg"_cp,
 };
 statmenu* savmnu;
 
@@ -42,7 +45,7 @@ int putlines(char* buf, const list* adr, int rows) {
 }
 }  // namespace
 
-void saveinit() { savmnu = menustatinit(savecho, "БАРВ"_cp, 4, 1, 8, 1, 1); }
+void saveinit() { savmnu = menustatinit(savecho, "БАРВС"_cp, 5, 1, 8, 1, 1); }
 
 int save() {
     for (;;) {
@@ -52,6 +55,7 @@ int save() {
         case 1: svarea(0, darea0, dmrow, nullptr, 0); break;
         case 2: svarea(0, varea0, vmrow, nullptr, 0); break;
         case 3: svarea(1, darea0, dmrow, varea0, vmrow); break;
+        case 4: svpicture(); break;
         case -1: status(" "); return 0;
         case -2: status(" "); return 1;
         case -3: status(" "); return -1;
@@ -60,26 +64,31 @@ int save() {
     }
 }
 
-void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
-    status("Запись данных в текстовый файл"_cp);
-    char* answer = ask("Введите имя файла .res :"_cp, "forprn", 30, 8, 127, 30);
+namespace {
+// Asks for the file name with the given question, preset "forprn": trailing blanks
+// removed, ext appended. Null when the user leaves the dialog.
+char* askname(const char* question, const char* ext) {
+    char* answer = ask(question, "forprn", 30, 8, 127, 30);
     if (!answer || answer[0] == '\n') {
         sfree(answer);
-        return;
+        return nullptr;
     }
     std::size_t n = std::strlen(answer);
     while (n > 0 && answer[n - 1] == ' ') answer[--n] = 0;
-    char* name = makestr(answer, ".res");
+    char* name = makestr(answer, ext);
     sfree(answer);
+    return name;
+}
 
-    if (row1 < 0) row1 = 0;
-    if (mode != 1 || row2 < 0) row2 = 0;
-    char* buf = static_cast<char*>(salloc(outcol * (row1 + row2) + 1, 1));
-    int lines = putlines(buf, adr1, row1);
-    if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
-    int ok = wrfile(name, buf, static_cast<long>(lines) * outcol);
-    sfree(buf);
-    if (!ok) {
+// Replaces the file `name` (CP866, as typed) by len bytes of data; two beeps when it is
+// written, the failure message when not. Releases name.
+void putout(char* name, const char* data, std::size_t len) {
+    // The name goes to the file system in the user's encoding, so the shell shows it as
+    // typed; a name the locale cannot spell is one that cannot be created.
+    char sysname[4096];
+    int rc = name_to_locale(name, sysname, sizeof sysname);
+    if (rc == 0) rc = file_replace(sysname, data, len);
+    if (rc != 0) {
         char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
         message(0, text);
         sfree(text);
@@ -89,4 +98,30 @@ void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
     sfree(name);
     bell();
     bell();
+}
+}  // namespace
+
+void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
+    status("Запись данных в текстовый файл"_cp);
+    char* name = askname("Введите имя файла .res :"_cp, ".res");
+    if (!name) return;
+    if (row1 < 0) row1 = 0;
+    if (mode != 1 || row2 < 0) row2 = 0;
+    std::size_t rows = static_cast<std::size_t>(row1) + static_cast<std::size_t>(row2);
+    char* buf = static_cast<char*>(salloc(outcol * rows + 1, 1));
+    std::size_t lines = putlines(buf, adr1, row1);
+    if (mode == 1) lines += putlines(buf + lines * outcol, adr2, row2);
+    putout(name, buf, lines * outcol);
+    sfree(buf);
+}
+
+// The picture of the last calculation, named and written as the text export is.
+void svpicture() {
+    status("Запись рисунка в файл .svg"_cp);
+    char* name = askname("Введите имя файла .svg :"_cp, ".svg");
+    if (!name) return;
+    long len = 0;
+    char* doc = svgpicture(dsyms, varea0, vmrow, &len);
+    putout(name, doc, static_cast<std::size_t>(len));
+    sfree(doc);
 }

@@ -1,7 +1,9 @@
-// The save menu and the text export to ".res" files.
+// The save menu, the text export to ".res" files and the picture export to ".svg" files.
 #pragma once
 #include "console/types.h"
 
 void saveinit();
 int save();
 void svarea(int mode, list* adr1, int row1, list* adr2, int row2);
+void svpicture();
+void svpicture();

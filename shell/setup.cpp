@@ -14,6 +14,7 @@
 #include "input/user.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "save/save.h"
 #include "shell/help.h"
@@ -24,10 +25,30 @@ namespace {
 int x = 0, y = 0;              // last row and column of the saved user screen (0: none)
 unsigned char* scr = nullptr;  // the copy of the user's screen
 
-// The access password: the setting ZOK_PASSWORD (in the user's encoding), default mib.
-std::string access_password() {
+std::string password;   // the access password, CP866
+
+// The access password: the setting ZOK_PASSWORD in the locale's encoding, default mib.
+// A password the prompt can never take would lock every user out without a word, so such
+// a setting ends the start-up with the reason, before the screen is taken: the prompt
+// reads at most 8 characters, each as its CP866 code, and Enter ends the reading.
+void take_password() {
+    locale_open();
     const char* p = std::getenv("ZOK_PASSWORD");
-    return cp866::from_utf8(p ? p : "mib");
+    if (!p) {
+        password = "mib";
+        return;
+    }
+    std::string cp(std::strlen(p) + 1, '\0');   // CP866 takes at most a byte per byte
+    const char* why = nullptr;
+    if (locale_to_cp866(p, cp.data(), cp.size()) != 0 || std::strchr(cp.c_str(), '\r'))
+        why = "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt\n";
+    else if (std::strlen(cp.c_str()) > 8)
+        why = "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads\n";
+    if (why) {
+        std::fputs(why, stderr);
+        plat_exit(1);
+    }
+    password = cp.c_str();
 }
 
 void check_password() {
@@ -45,10 +66,20 @@ void check_password() {
         typed[n++] = static_cast<char>(b);
     }
     plat_cputs("\n");
-    if (equalhot(typed, access_password().c_str())) return;
+    if (equalhot(typed, password.c_str())) return;
     plat_cputs("...bad user.");
     plat_getbyte();
     oldscreen("on");
+    plat_exit(1);
+}
+
+// ZOK_SOUND is checked before the screen is taken, so that a bad value is a plain line.
+void check_sound_setting() {
+    const char* v = std::getenv("ZOK_SOUND");
+    if (sndsetting(v)) return;
+    std::string shown;
+    for (const char* c = v; *c && shown.size() < 40; ++c) shown += *c >= ' ' && *c < 127 ? *c : '?';
+    std::fprintf(stderr, "zok: ZOK_SOUND is '%s'; it must be device, bell, off or empty\n", shown.c_str());
     plat_exit(1);
 }
 
@@ -85,11 +116,14 @@ void oldscreen(const char* mode) {
 }
 
 void setup(int own) {
+    take_password();
+    check_sound_setting();
     oldscreen("off");
     if (own == 0)
         check_password();
     else
         sndmode(own);
+    sndstart();
     install();
     readlib();
     helperinit();

@@ -80,7 +80,7 @@ int calc() {
     }
     frame(31);
     char* old = save_flags;
-    save_flags = makestr("1111", "");
+    save_flags = makestr("11111", "");
     sfree(old);
     if (change_flag || !varea0) preprocess();
 

@@ -179,16 +179,20 @@ void release(void* p, std::size_t n) {
 }  // namespace
 
 namespace {
-void* tracked(int num, int size, bool zero);
+void* tracked(std::size_t num, std::size_t size, bool zero);
 }
 
-void* salloc(int num, int size) { return tracked(num, size, true); }
-void* sallocfill(int num, int size) { return tracked(num, size, false); }
+void* salloc(std::size_t num, std::size_t size) { return tracked(num, size, true); }
+void* sallocfill(std::size_t num, std::size_t size) { return tracked(num, size, false); }
 
 namespace {
-void* tracked(int num, int size, bool zero) {
+void* tracked(std::size_t num, std::size_t size, bool zero) {
     if (size == 0) size = 1;
-    std::size_t n = num > 0 ? static_cast<std::size_t>(num) * static_cast<std::size_t>(size) : 0;
+    // A negative int arrives here as a count above PTRDIFF_MAX; no heap holds such a block,
+    // and a wrapped product would hand out a short one.
+    constexpr std::size_t most = PTRDIFF_MAX;
+    if (num > most || size > most || (num != 0 && size > most / num)) out_of_memory(false);
+    std::size_t n = num * size;
     lxxt* r = newrec();
     if (!r || ((tused + 1) * 2 > tcap && !grow())) {
         if (r) droprec(r);

@@ -1,11 +1,16 @@
 // The tracked allocator and the program's one orderly exit.
 #pragma once
 
-void* salloc(int num, int size);   // zero-filled num*size bytes (size 0 taken as 1); never null
+#include <cstddef>
+
+// Zero-filled num*size bytes (size 0 taken as 1); never null. A count or product that no
+// block can have (a negative int converted, a product past the address space) ends the
+// program as exhausted memory does.
+void* salloc(std::size_t num, std::size_t size);
 // salloc for a caller that writes every byte of the block before anything reads it (the
 // text stream's runs of lines): a block of a few kilobytes that was released and is handed
 // out again keeps its old bytes instead of being zeroed first.
-void* sallocfill(int num, int size);
+void* sallocfill(std::size_t num, std::size_t size);
 void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
 [[noreturn]] void park(int i);     // three bells, user's screen back, all blocks released, exit i
 

@@ -17,7 +17,7 @@ void* palloc(pool* p, std::size_t size) {
         std::size_t n = p->grow ? p->grow : firstblock;
         while (n < head + size) n *= 2;
         p->grow = n < lastblock ? n * 2 : n;
-        auto* b = static_cast<char*>(salloc(static_cast<int>(n), 1));
+        auto* b = static_cast<char*>(salloc(n, 1));
         *reinterpret_cast<void**>(b) = p->chunks;
         p->chunks = b;
         p->free = b + head;

@@ -68,7 +68,7 @@ char* mread() {
         if (*lsvar == sep) ++lsvar;
         return nullptr;
     }
-    char* s = static_cast<char*>(salloc(static_cast<int>(n + 1), 1));
+    char* s = static_cast<char*>(salloc(n + 1, 1));
     std::memcpy(s, lsvar, n);
     lsvar += n;
     if (*lsvar == sep) ++lsvar;   // a last value without its separator ends at the NUL

@@ -125,7 +125,9 @@ std::string exported_name(tmux_run& run) {
 TEST_F(robust_paste_test, BurstIntoTheExportNameAsTypedOneByOne) {
     // 400 keys typed one at a time and the same 400 pasted give the same name.
     keys k = name_burst(3, 400);
-    std::string want = ask_model(k, "forprn", 8) + ".res";
+    // The name as the user's shell shows it: in the locale's encoding (UTF-8 in these
+    // runs). Names were once written in CP866 bytes, and this test expected those.
+    std::string want = cp866::to_utf8(ask_model(k, "forprn", 8)) + ".res";
     ASSERT_TRUE(name_dialog(run));
     for (int key : k) tmux_text(run, bytes_of(key));
     std::string slow = exported_name(run);
@@ -135,7 +137,7 @@ TEST_F(robust_paste_test, BurstIntoTheExportNameAsTypedOneByOne) {
     for (int key : k) all += bytes_of(key);
     paste(run, all);
     std::string fast = exported_name(run);
-    EXPECT_EQ(slow, want) << "typed one by one (the name in CP866, as the program writes it)";
+    EXPECT_EQ(slow, want) << "typed one by one";
     EXPECT_EQ(fast, slow) << "pasted";
 }
 
@@ -145,7 +147,8 @@ TEST_F(robust_paste_test, TenThousandKeysPastedIntoTheExportName) {
     for (int key : k) all += bytes_of(key);
     ASSERT_TRUE(name_dialog(run));
     paste(run, all);
-    EXPECT_EQ(exported_name(run), ask_model(k, "forprn", 8) + ".res");
+    EXPECT_EQ(exported_name(run), cp866::to_utf8(ask_model(k, "forprn", 8)) + ".res")
+        << "the name in the locale's encoding";
 }
 
 TEST_F(robust_paste_test, TenThousandKeysPastedIntoTheForm) {

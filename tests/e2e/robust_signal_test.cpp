@@ -84,6 +84,7 @@ TEST_F(robust_signal_test, StoreOrExportThenTheTerminalGoesOrSigterm) {
 
         auto files = robust::snapshot(dir);
         files.erase("tmux.sock");
+        files.erase(".asoundrc");   // the harness's, like the socket
         if (c.store) {
             if (files.count("d_s_2.fls")) {
                 ++completed;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <string>
 #include <thread>
@@ -171,9 +172,10 @@ TEST_F(robust_terminal_test, ShrunkAndGivenBackAtEveryKeyWait) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(robust_terminal_test, StartedTooSmallKeysStillCount) {
-    // Started in 60 x 20: the notice only; keys typed meanwhile still act on the page,
-    // which shows as it stands once the window is large enough.
+TEST_F(robust_terminal_test, StartedTooSmallKeysAreDiscarded) {
+    // Started in 60 x 20: the notice only. Keys typed meanwhile are discarded: they once
+    // acted on the hidden page, which a user cannot see and would not expect, so this
+    // test, which expected the form to be open afterwards, now expects the bar untouched.
     tmux_opts o;
     o.width = 60;
     o.height = 20;
@@ -185,8 +187,58 @@ TEST_F(robust_terminal_test, StartedTooSmallKeysStillCount) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(tmux_wait_text(run, "Данные", 200));
     tmux_resize(run, 80, 25);
-    EXPECT_TRUE(tmux_wait_text(run, "Необходимо ввести размерность")) << "the form is open";
-    EXPECT_TRUE(tmux_wait_text(run, "Количество ребер  > ..4", 0));
+    EXPECT_TRUE(tmux_wait_text(run, "Ввод исходных данных задачи ")) << "the bar, as it was";
+    EXPECT_FALSE(tmux_wait_text(run, "Необходимо ввести размерность", 300)) << "no form opened unseen";
+    // Keys after the window is large enough act as always.
+    tmux_keys(run, {"Enter"});
+    EXPECT_TRUE(tmux_wait_text(run, "В библиотеке входных данных нет файлов"));
+}
+
+TEST_F(robust_terminal_test, KeysWhileTheNoticeIsUpActOnNothing) {
+    // In the form, with the cursor on the count field: a digit typed while the window is
+    // too small changes nothing; Alt+X and a signal still end the program in order.
+    struct {
+        const char* name;
+        std::vector<std::string> keys;   // sent while the notice is up
+        int signal;                      // then this signal, or 0
+        int status;                      // -1: still running, else the exit status
+    } cases[] = {
+        {"a digit and Enter", {"7", "Enter", "BSpace"}, 0, -1},
+        {"Alt+X", {"7", "M-x"}, 0, 0},
+        {"SIGTERM", {"7"}, SIGTERM, 128 + SIGTERM},
+    };
+    for (auto& c : cases) {
+        run = tmux_start_zok(2);
+        ASSERT_TRUE(tmux_wait_text(run, "Ввод исходных данных задачи ")) << c.name;
+        tmux_keys(run, {"Enter"});
+        ASSERT_TRUE(tmux_wait_text(run, "В библиотеке входных данных нет файлов")) << c.name;
+        tmux_keys(run, {"Enter"});
+        ASSERT_TRUE(tmux_wait_text(run, "Количество ребер  > ..4")) << c.name;
+        std::vector<std::string> before = settled(run);
+        tmux_resize(run, 60, 20);
+        ASSERT_TRUE(tmux_wait_text(run, "нужно не меньше 80 x 25")) << c.name;
+        send(run, c.keys);
+        if (c.signal) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(kill(tmux_pane_pid(run), c.signal), 0) << c.name;
+        }
+        if (c.status >= 0) {
+            int status = -1;
+            ASSERT_TRUE(tmux_wait_dead(run, &status)) << c.name;
+            EXPECT_EQ(status, c.status) << c.name;
+            tmux_stop(run);
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        tmux_resize(run, 80, 25);
+        std::vector<std::string> after;
+        for (int i = 0; i < 100 && after != before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            after = tmux_screen(run);
+        }
+        EXPECT_EQ(after, before) << c.name << ": the page as it was";
+        tmux_stop(run);
+    }
 }
 
 TEST_F(robust_terminal_test, RandomBytesFromTheTerminal) {

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
 
     std::size_t vlen = 0;
     while (vlen < n && d[vlen]) ++vlen;
-    char* values = static_cast<char*>(salloc(static_cast<int>(vlen + 1), 1));
+    char* values = static_cast<char*>(salloc(vlen + 1, 1));
     std::memcpy(values, d, vlen);
     char* old = dsyms;
     dsyms = values;

@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     plat_script(std::vector<int>(64, 500));
     std::size_t len = 0;
     while (len < n && d[len] && d[len] != '\n') ++len;
-    char* values = static_cast<char*>(salloc(static_cast<int>(len + 1), 1));
+    char* values = static_cast<char*>(salloc(len + 1, 1));
     std::memcpy(values, d, len);
     try {
         char* back = layout_and_read(values);

@@ -1,6 +1,9 @@
 // Start-up: the access password, the setting behind it, the fixed layout, the greeting.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "console/keys.h"
@@ -63,11 +66,13 @@ TEST(Password, EightCharactersEndTheReading) {
 }
 
 TEST(Password, TakenFromTheSetting) {
+    setenv("LC_ALL", "C.UTF-8", 1);   // the setting is read in the locale's encoding
     setenv("ZOK_PASSWORD", "тайна", 1);
     scenario good = run_scenario(0, typed("тайна") + enter());
     scenario latin = run_scenario(0, typed("nfqyf") + enter());
     scenario old = run_scenario(0, typed("mib") + enter() + std::vector<int>{'q'});
     unsetenv("ZOK_PASSWORD");
+    unsetenv("LC_ALL");
     EXPECT_EQ(find_row(good, "...bad user."), -1);
     EXPECT_EQ(find_row(latin, "...bad user."), -1) << "same keys in the Latin layout";
     EXPECT_EQ(old.code, 1);
@@ -103,4 +108,51 @@ TEST(Layout, GreetingWhileTheTuneWaits) {
     ASSERT_EQ(s.code, script_end);
     EXPECT_EQ(s.text(22, 3, 52), "  Любая (белая) клавиша ждет Вашего прикосновения ");
     EXPECT_EQ(s.text(0), std::string(80, ' ')) << "the bar is not drawn before the key";
+}
+
+// A password the prompt can never take is refused before the prompt, with one line on
+// stderr that says why; one it can take (8 characters, Cyrillic in a UTF-8 locale) is not.
+TEST(Password, SettingThatCannotBeTypedIsRefused) {
+    struct {
+        const char* locale;
+        const char* setting;
+        const char* says;   // null: accepted, the prompt comes
+    } cases[] = {
+        {"C.UTF-8", "123456789", "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads"},
+        {"C.UTF-8", "пароль-длинный", "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads"},
+        {"C.UTF-8", "pass€", "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt"},
+        {"C.UTF-8", "a\rb", "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt"},
+        {"C", "тайна", "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt"},
+        {"C.UTF-8", "12345678", nullptr},
+        {"C.UTF-8", "тайнатай", nullptr},
+        {"C.UTF-8", "", nullptr},
+    };
+    for (auto& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        setenv("ZOK_PASSWORD", c.setting, 1);
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        int saved = dup(2);
+        dup2(fileno(err), 2);
+        scenario s = run_scenario(0, {});
+        dup2(saved, 2);
+        close(saved);
+        unsetenv("ZOK_PASSWORD");
+        unsetenv("LC_ALL");
+        std::rewind(err);
+        char buf[512] = {};
+        std::size_t n = std::fread(buf, 1, sizeof buf - 1, err);
+        std::fclose(err);
+        std::string said(buf, n);
+        if (!c.says) {
+            EXPECT_EQ(s.code, script_end) << c.setting;
+            EXPECT_GE(find_row(s, "Your ID password, please >"), 0) << c.setting;
+            EXPECT_EQ(said, "") << c.setting;
+            continue;
+        }
+        EXPECT_EQ(s.code, 1) << c.setting;
+        EXPECT_EQ(said, std::string(c.says) + "\n") << c.setting;
+        EXPECT_EQ(find_row(s, "Your ID password, please >"), -1) << c.setting << ": before the prompt";
+        EXPECT_EQ(find_row(s, "ZURNO"), -1) << c.setting;
+    }
 }

@@ -35,11 +35,6 @@
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
-// A run that ends inside a message or a yes/no box (Alt+X there) leaves the program by an
-// exception in this scripted form, which drops the box's plain save buffer on the way; a
-// real exit ends the process with the buffer still in reach. Their normal release is
-// checked by the unit tests' own leak check.
-extern "C" const char* __lsan_default_suppressions() { return "leak:menu/dialogs.cpp\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
@@ -273,7 +268,9 @@ int main(int argc, char** argv) {
             auto it = before.find(name);
             if (it != before.end() && it->second == body) continue;
             if (name == "d_s_2.fls") ++stores;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".res") == 0) ++exports;
+            if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".res") == 0 ||
+                                    name.compare(name.size() - 4, 4, ".svg") == 0))
+                ++exports;
         }
         if (kind != 0) remove_dir(dir);
         if (runs % 100 == 0)

@@ -1,6 +1,8 @@
 // In-process tests of the input data: value strings written with '/', the task state kept
 // and given back around each test, key scripts that may end inside a dialog, chain lines.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ inline const std::string default_values = "4/10/20/30/20/10/0/10/20/30/0/30/20/1
 
 // A tracked copy of a value string, as the editor and the loader own theirs.
 inline char* tracked(const std::string& s) {
-    char* p = static_cast<char*>(salloc(static_cast<int>(s.size()) + 1, 1));
+    char* p = static_cast<char*>(salloc(s.size() + 1, 1));
     for (std::size_t k = 0; k < s.size(); ++k) p[k] = s[k];
     return p;
 }
@@ -138,14 +140,19 @@ inline bool stops(const std::vector<int>& keys, const std::function<void()>& f) 
     return false;
 }
 
+// Line k of the form chain, or null (and a failure of the running test) when the chain
+// is shorter.
 inline list* chain_line(int k) {
     list* l = darea0;
+    int want = k;
     while (k-- > 0 && l) l = l->next;
+    if (!l) ADD_FAILURE() << "the form chain has no line " << want;
     return l;
 }
 
-// The characters of a chain line as UTF-8.
+// The characters of a chain line as UTF-8; a missing line reads as a text no line holds.
 inline std::string line_text(const list* l) {
+    if (!l) return "(no line)";
     std::string s;
     for (const local1& c : l->dat) s.push_back(static_cast<char>(c.ch));
     return cp866::to_utf8(s);

@@ -21,14 +21,14 @@ inline int keymix_cp(const char* utf8) {
     return static_cast<unsigned char>(cp866::from_utf8(utf8)[0]);
 }
 
-// Every hot letter of the system's menus (bar ЗДВО, save БАРВ, calculation ВТ, help ВОП,
+// Every hot letter of the system's menus (bar ЗДВО, save БАРВС, calculation ВТ, help ВОП,
 // source К) on its physical key: Russian upper and lower case, Latin upper and lower case.
 inline std::vector<int> keymix_hot() {
     std::vector<int> k;
-    const char* ru[] = {"З", "Д", "В", "О", "Б", "А", "Р", "Т", "П", "К"};
-    const char* rl[] = {"з", "д", "в", "о", "б", "а", "р", "т", "п", "к"};
-    const char lat[] = {'P', 'L', 'D', 'J', ',', 'F', 'H', 'N', 'G', 'R'};
-    for (int i = 0; i < 10; ++i) {
+    const char* ru[] = {"З", "Д", "В", "О", "Б", "А", "Р", "Т", "П", "К", "С"};
+    const char* rl[] = {"з", "д", "в", "о", "б", "а", "р", "т", "п", "к", "с"};
+    const char lat[] = {'P', 'L', 'D', 'J', ',', 'F', 'H', 'N', 'G', 'R', 'C'};
+    for (int i = 0; i < 11; ++i) {
         k.push_back(keymix_cp(ru[i]));
         k.push_back(keymix_cp(rl[i]));
         k.push_back(lat[i]);

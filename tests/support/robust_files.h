@@ -1,6 +1,6 @@
 // Files of robustness runs: prepared input-data libraries (sound, long, damaged), a
 // snapshot of a directory, and the check that every file the program wrote there is
-// well formed (the library index, data files, ".res" exports).
+// well formed (the library index, data files, ".res" exports, ".svg" pictures).
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "tests/support/xml.h"
 
 namespace robust {
 
@@ -206,6 +207,14 @@ inline std::string check_res(const std::string& s) {
     return "";
 }
 
+// A picture: a well-formed XML document whose root is an SVG element.
+inline std::string check_svg(const std::string& s) {
+    xml_doc d = xml_parse(s);
+    if (!d.error.empty()) return d.error;
+    if (d.root->name != "svg") return "root <" + d.root->name + ">";
+    return "";
+}
+
 // Every file in dir that is new or changed since before: "" when all are well formed,
 // else what is wrong. consistent: data files written must also fit the form.
 inline std::string check_written(const std::string& dir,
@@ -222,6 +231,8 @@ inline std::string check_written(const std::string& dir,
             if (e.empty() && consistent) e = check_consistent(body);
         } else if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".res") == 0) {
             e = check_res(body);
+        } else if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".svg") == 0) {
+            e = check_svg(body);
         } else {
             e = "a file the program has no reason to write";
         }

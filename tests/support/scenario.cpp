@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/platform.h"
 #include "shell/main.h"
@@ -37,8 +39,11 @@ int scenario::attr(int x, int y) const { return page_attr(page.data(), x, y); }
 
 std::string temp_dir() {
     char tmpl[] = "/tmp/zok-test-XXXXXX";
+    // Callers remove the directory afterwards: without one of its own a test must stop
+    // here, or it would work in (and then delete) a directory it does not own.
     char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
+    if (!d) throw std::runtime_error(std::string("mkdtemp failed: ") + std::strerror(errno));
+    return d;
 }
 
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {

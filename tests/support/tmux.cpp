@@ -147,6 +147,10 @@ tmux_run tmux_start(const std::string& cmd, const tmux_opts& opts) {
     r.dir = d ? d : "/tmp";
     r.sock = r.dir + "/tmux.sock";
     r.target = "zok";
+    {
+        std::ofstream f(r.dir + "/.asoundrc", std::ios::binary);
+        f << opts.asoundrc;
+    }
     std::vector<std::string> args = {
         "start-server", ";",
         "set", "-g", "status", "off", ";",
@@ -165,7 +169,10 @@ tmux_run tmux_start(const std::string& cmd, const tmux_opts& opts) {
     if (pipe(fds) == 0) {
         pid_t pid = fork();
         if (pid == 0) {
-            close(fds[1]);
+            // Only its own pipe: a guard that held another run's write end (inherited,
+            // as no exec closes it) would keep that run's guard waiting forever.
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != fds[0]) close(fd);
             char c;
             while (read(fds[0], &c, 1) > 0) {
             }

@@ -15,10 +15,17 @@ namespace {
 }
 #endif
 
+// ALSA's configuration that names, as the default device, one that does not exist.
+constexpr const char* no_audio_device = "pcm.!default \"zok_no_such_device\"\n";
+
 struct tmux_opts {
     std::string term = "xterm-256color";   // TERM inside the pane
     std::vector<std::string> env;          // further NAME=value settings for the program
     int width = 80, height = 25;
+    // ALSA's configuration, written to HOME/.asoundrc before the program starts. By
+    // default no run reaches the machine's own audio device: the tones fall back to the
+    // terminal bell as on a machine without one.
+    std::string asoundrc = no_audio_device;
 };
 
 struct tmux_run {

@@ -1,8 +1,12 @@
 // Files for the tests of the library and the export: a private current directory, whole
-// files written and read back as bytes, and a small tmpfs where writes run out of space.
+// files written and read back as bytes, and two ways for writes to run out of space: a
+// small tmpfs (root only) and a limit on the size of any file (anyone).
 #pragma once
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -71,3 +75,26 @@ inline void fill_up(const std::string& file, long spare) {
     put = static_cast<long>(std::filesystem::file_size(file));
     if (spare > 0) std::filesystem::resize_file(file, put > spare ? put - spare : 0);
 }
+
+// While it lives, no file of the process may grow past `bytes`: a write beyond the limit
+// fails with EFBIG on any file system, as a full disk fails with ENOSPC, and needs no
+// privilege. SIGXFSZ, which would end the process, is ignored meanwhile.
+struct fsize_limit {
+    rlimit old{};
+    struct sigaction oldact {};
+    explicit fsize_limit(long bytes) {
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ign, &oldact);
+        rlimit lim = old;
+        lim.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~fsize_limit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        sigaction(SIGXFSZ, &oldact, nullptr);
+    }
+    fsize_limit(const fsize_limit&) = delete;
+    fsize_limit& operator=(const fsize_limit&) = delete;
+};

@@ -1,6 +1,11 @@
 // The tracked allocator: zero-filled blocks, foreign pointers ignored, chain bookkeeping.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
+#include "console/keys.h"
+#include "platform/platform.h"
 #include "textmem/alloc.h"
 
 TEST(Salloc, ZeroFilledAndSizeZeroIsOne) {
@@ -59,5 +64,39 @@ TEST(Salloc, ReusedBlocksComeBackZeroed) {
             EXPECT_EQ(nonzero, 0) << size << (fill ? " after sallocfill" : "");
             sfree(q);
         }
+    }
+}
+
+// A count or size no block can have (a negative int handed in, a product past the address
+// space) is never a short block: the program ends as on exhausted memory, at once, with the
+// message and exit code 1 and without the bells of the orderly exit.
+TEST(Salloc, ImpossibleSizesEndAsExhaustedMemory) {
+    const std::size_t half = std::numeric_limits<std::size_t>::max() / 2 + 1;
+    struct {
+        const char* name;
+        std::size_t num, size;
+    } cases[] = {
+        {"a count of -1", static_cast<std::size_t>(-1), 4},
+        {"a count of INT_MIN", static_cast<std::size_t>(std::numeric_limits<int>::min()), 1},
+        {"a size of -8", 2, static_cast<std::size_t>(-8)},
+        {"a product that wraps to 0", half, 2},
+        {"a product that wraps to a little", half + 1, 2},
+        {"a product past PTRDIFF_MAX", static_cast<std::size_t>(PTRDIFF_MAX) / 2 + 1, 2},
+    };
+    for (auto& c : cases) {
+        int live = alloc_count();
+        int bells = plat_bells();
+        plat_script({k_enter});
+        int code = -1;
+        try {
+            void* p = salloc(c.num, c.size);
+            sfree(p);
+            ADD_FAILURE() << c.name << ": a block was handed out";
+        } catch (const plat_exited& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 1) << c.name;
+        EXPECT_EQ(plat_bells() - bells, 1) << c.name << ": the message's bell alone";
+        EXPECT_EQ(alloc_count(), live) << c.name;
     }
 }

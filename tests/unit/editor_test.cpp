@@ -281,19 +281,19 @@ TEST_F(FormEditor, WithoutCountFieldBlocksAreAppended) {
 // input(): the source menu, the layout, and what an accepted or discarded entry leaves.
 TEST_F(FormEditor, InputHandsOverTheValues) {
     change_flag = 0;
-    save_flags = tracked("1111");
+    save_flags = tracked("11111");   // the picture's flag included
     char* before = dsyms;
     EXPECT_EQ(run_input({k_enter, k_esc, k_enter}), 1) << "accepted unchanged";
     EXPECT_EQ(dsyms, before);
     EXPECT_EQ(change_flag, 0);
     EXPECT_STREQ(main_flags, "1111");
-    EXPECT_STREQ(save_flags, "1111");
+    EXPECT_STREQ(save_flags, "11111");
     EXPECT_EQ(step2_flag, 1);
 
     EXPECT_EQ(run_input({k_enter, k_tab, '7', k_esc, k_enter}), 1) << "accepted changed";
     EXPECT_EQ(shown(dsyms), "4/7/20/30/20/10/0/10/20/30/0/30/20/10/0/30/20/");
     EXPECT_EQ(change_flag, 1);
-    EXPECT_STREQ(save_flags, "1100");
+    EXPECT_STREQ(save_flags, "11000") << "the results and the picture cannot be saved";
     EXPECT_EQ(row_attr(1, 0), 23) << "the frame is inactive again";
 
     change_flag = 0;

@@ -70,7 +70,7 @@ TEST(Install, TemplatesAndFieldTables) {
 TEST(Install, Flags) {
     install();
     EXPECT_STREQ(main_flags, "0101");
-    EXPECT_STREQ(save_flags, "0000");
+    EXPECT_STREQ(save_flags, "00000") << "one flag per save-menu item, the picture's included";
     EXPECT_TRUE(alloc_tracked(main_flags));   // owners may release and replace them
     EXPECT_TRUE(alloc_tracked(save_flags));
 }

@@ -134,6 +134,43 @@ TEST(KbdDecode, EscapeSequencesCursesPassesThrough) {
     for (auto& c : cases) EXPECT_EQ(decode(c.evs), c.codes) << c.what;
 }
 
+// Every final and every ~ number the decoder knows, in both escape forms, each with the
+// key code it must give; a wrong entry in the decoder's tables shows as one row here.
+TEST(KbdDecode, EveryKnownSequence) {
+    struct {
+        const char32_t* seq;
+        int code;   // -1: dropped (the 'z' after it is all that comes out)
+    } cases[] = {
+        // CSI cursor finals, bare and with the parameter 1
+        {U"\x1b[A", 572}, {U"\x1b[B", 580}, {U"\x1b[C", 577}, {U"\x1b[D", 575},
+        {U"\x1b[H", 571}, {U"\x1b[F", 579}, {U"\x1b[1A", 572}, {U"\x1b[1F", 579},
+        {U"\x1b[2A", -1}, {U"\x1b[E", -1}, {U"\x1b[1Z", 515},
+        // CSI n ~
+        {U"\x1b[1~", 571}, {U"\x1b[2~", 582}, {U"\x1b[3~", 583}, {U"\x1b[4~", 579},
+        {U"\x1b[5~", 573}, {U"\x1b[6~", 581}, {U"\x1b[7~", 571}, {U"\x1b[8~", 579},
+        {U"\x1b[9~", -1}, {U"\x1b[10~", -1},
+        {U"\x1b[11~", 559}, {U"\x1b[12~", 560}, {U"\x1b[13~", 561}, {U"\x1b[14~", 562},
+        {U"\x1b[15~", 563}, {U"\x1b[16~", -1}, {U"\x1b[17~", 564}, {U"\x1b[18~", 565},
+        {U"\x1b[19~", 566}, {U"\x1b[20~", 567}, {U"\x1b[21~", 568}, {U"\x1b[22~", -1},
+        {U"\x1b[23~", 633}, {U"\x1b[24~", 634}, {U"\x1b[25~", -1}, {U"\x1b[~", -1},
+        // SS3: cursor keys, F1-F4, the application keypad
+        {U"\x1bOA", 572}, {U"\x1bOB", 580}, {U"\x1bOC", 577}, {U"\x1bOD", 575},
+        {U"\x1bOH", 571}, {U"\x1bOF", 579},
+        {U"\x1bOP", 559}, {U"\x1bOQ", 560}, {U"\x1bOR", 561}, {U"\x1bOS", 562},
+        {U"\x1bOM", 500}, {U"\x1bOj", '*'}, {U"\x1bOk", '+'}, {U"\x1bOl", ','},
+        {U"\x1bOm", '-'}, {U"\x1bOn", '.'}, {U"\x1bOo", '/'}, {U"\x1bOX", '='},
+        {U"\x1bOp", '0'}, {U"\x1bOt", '4'}, {U"\x1bOy", '9'}, {U"\x1bOz", -1},
+        {U"\x1bOT", -1}, {U"\x1bOE", -1},
+    };
+    for (auto& c : cases) {
+        std::u32string in = std::u32string(c.seq) + U"z";
+        std::vector<int> want = c.code < 0 ? std::vector<int>{'z'} : std::vector<int>{c.code, 'z'};
+        std::string shown;
+        for (char32_t u : std::u32string(c.seq).substr(1)) shown.push_back(static_cast<char>(u));
+        EXPECT_EQ(decode(text(in.c_str())), want) << "Esc " << shown;
+    }
+}
+
 TEST(KbdDecode, BurstKeptWholeAndInOrder) {
     std::vector<kbd_event> evs = text(U"ab\rПр\x1bx\tz\x7f");
     evs.insert(evs.begin() + 3, fn(KEY_DOWN, 0));

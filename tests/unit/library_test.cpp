@@ -63,6 +63,10 @@ TEST_F(LibraryFiles, IndexIsVerifiedAgainstTheDataFiles) {
         {"count below the entries", "1\n1 a\n2 b\n", {1, 2}, {"a"}, {1}, false},
         {"count not a number", "x\n1 a\n", {1}, {}, {}, false},
         {"description with blanks kept", "1\n1 один два  \n", {1}, {"один два  "}, {1}, false},
+        // Edited on another system: a CR before each LF belongs to the line end.
+        {"CR LF line ends", "2\r\n1 a\r\n2 b\r\n", {1, 2}, {"a", "b"}, {1, 2}, false},
+        {"CR LF after a bare number", "2\r\n1\r\n2 b\r\n", {1, 2}, {"", "b"}, {1, 2}, false},
+        {"a CR inside a description stays", "1\n1 a\rb\n", {1}, {"a♪b"}, {1}, false},   // ♪: byte 13
     };
     for (auto& c : cases) {
         workdir d;
@@ -152,7 +156,11 @@ TEST_F(LibraryFiles, LoadTakesOnlyFilesThatFitTheForm) {
         {"a blank", vals("1/ 5/0/9/9/\n"), 0},
         {"a line end inside", vals("1/\n1/0/9/9/\n"), 0},
         {"a NUL inside", std::string("1\x01" "1\0" "1\x01" "0\x01" "9\x01" "9\x01\n", 13), 0},
-        {"CR LF at the end", d + "\r\n", 0},
+        // A file edited on another system: a CR before the LF is part of the line end.
+        // (Such files were refused once; they are the same set.)
+        {"CR LF at the end", d + "\r\n", 17},
+        {"a CR alone at the end", d + "\r", 0},
+        {"CR LF twice", d + "\r\n\r\n", 0},
         {"bytes after the line end", d + "\nxyz", 0},
         {"two line ends", d + "\n\n", 0},
         {"the last value unterminated", d + "20\n", 0},
@@ -174,6 +182,7 @@ TEST_F(LibraryFiles, LoadTakesOnlyFilesThatFitTheForm) {
             EXPECT_EQ(dsymnum, c.values) << c.name;
             std::string want = c.bytes;
             if (!want.empty() && want.back() == '\n') want.pop_back();
+            if (!want.empty() && want.back() == '\r') want.pop_back();
             EXPECT_EQ(std::string(dsyms), want) << c.name;
             EXPECT_EQ(change_flag, 1) << c.name;
             EXPECT_EQ(dmrow, 0) << c.name << ": the old form is released";
@@ -216,13 +225,17 @@ TEST_F(LibraryFiles, UnreadableDataFileIsReported) {
 
 TEST_F(LibraryFiles, StoreIntoEmptyLibrary) {
     readlib();
+    int bells = plat_bells();
     ASSERT_FALSE(stops({k_enter}, svdata)) << "the preset description, no message";
+    EXPECT_EQ(plat_bells() - bells, 1) << "one beep tells the set is stored";
     EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
     std::string desc = desc30("d_s_2.d1");
     EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 " + desc + "\n");
     ASSERT_EQ(numlib, 1);
     EXPECT_EQ(std::string(datlib[1]), desc);
     EXPECT_FALSE(has_file("d_s_2.fls.new"));
+    auto here = std::filesystem::directory_iterator(".");
+    EXPECT_EQ(std::distance(begin(here), end(here)), 2) << "the index and the set, no temporary file";
 
     // A second set with a typed description goes after the first.
     use_values("1/5/6/7/8/", false);
@@ -246,7 +259,9 @@ TEST_F(LibraryFiles, EscapeInTheDescriptionWritesNothing) {
     put_file("d_s_2.fls", "1\n1 x\n");
     put_file("d_s_2.d1", set_of(1));
     readlib();
+    int bells = plat_bells();
     ASSERT_FALSE(stops({k_esc}, svdata));
+    EXPECT_EQ(plat_bells(), bells) << "nothing stored, no beep";
     EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
     EXPECT_FALSE(has_file("d_s_2.d2"));
     EXPECT_EQ(numlib, 1);
@@ -291,30 +306,173 @@ TEST_F(LibraryFiles, NumbersPastTheLastTakeAFreeOne) {
     EXPECT_EQ(get_file("d_s_2.d2"), vals(default_values) + "\n");
 }
 
+// A data file that cannot be written (here: no file may grow at all) stops the store
+// before the index is touched, and leaves no empty data file behind.
 TEST_F(LibraryFiles, DataFileThatCannotBeCreated) {
     put_file("d_s_2.fls", "1\n1 x\n");
     put_file("d_s_2.d1", set_of(1));
     readlib();
-    mkdir("d_s_2.d2", 0755);
-    ASSERT_TRUE(stops({k_enter}, svdata));
-    EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске.");
-    EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
+    {
+        fsize_limit none(0);
+        ASSERT_TRUE(stops({k_enter}, svdata));
+        EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске.");
+        EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
+    }
     EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
+    EXPECT_FALSE(has_file("d_s_2.d2"));
     EXPECT_EQ(numlib, 1);
 }
 
+// The index cannot be written (longer than any file may grow, while the data file fits):
+// the old index stays whole and the new data file, listed nowhere, is removed.
 TEST_F(LibraryFiles, IndexThatCannotBeCreatedLeavesTheOldOne) {
-    put_file("d_s_2.fls", "1\n1 x\n");
+    std::string index = "1\n1 " + std::string(100, 'x') + "\n";
+    put_file("d_s_2.fls", index);
     put_file("d_s_2.d1", set_of(1));
     readlib();
-    mkdir("d_s_2.fls.new", 0755);
-    ASSERT_TRUE(stops({k_enter}, svdata));
-    EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске...");
-    EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
-    EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
+    ASSERT_EQ(numlib, 1);
+    {
+        fsize_limit some(static_cast<long>(vals(default_values).size()) + 1);
+        ASSERT_TRUE(stops({k_enter}, svdata));
+        EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске...");
+        EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
+    }
+    EXPECT_EQ(get_file("d_s_2.fls"), index);
+    EXPECT_FALSE(has_file("d_s_2.d2"));
+    auto here = std::filesystem::directory_iterator(".");
+    EXPECT_EQ(std::distance(begin(here), end(here)), 2) << "nothing but the two files";
     EXPECT_EQ(numlib, 1);
     ASSERT_EQ(inpload(1), 1);
     EXPECT_EQ(std::string(dsyms) + "\n", set_of(1));
+}
+
+// A planted temporary name is no way in: the new index is written under a name of its
+// own, so neither a directory nor a symbolic link of the old fixed name is touched.
+TEST_F(LibraryFiles, PlantedTemporaryIndexIsLeftAlone) {
+    struct {
+        const char* name;
+        bool link;   // a symbolic link to a victim file; else a directory
+    } cases[] = {{"a directory", false}, {"a link to another file", true}};
+    for (auto& c : cases) {
+        workdir d;
+        put_file("d_s_2.fls", "1\n1 x\n");
+        put_file("d_s_2.d1", set_of(1));
+        put_file("victim", "keep me");
+        if (c.link)
+            ASSERT_EQ(symlink("victim", "d_s_2.fls.new"), 0);
+        else
+            ASSERT_EQ(mkdir("d_s_2.fls.new", 0755), 0);
+        readlib();
+        ASSERT_FALSE(stops({k_enter}, svdata)) << c.name << ": stored without a message";
+        EXPECT_EQ(get_file("d_s_2.fls"), "2\n1 x\n2 " + desc30("d_s_2.d2") + "\n") << c.name;
+        EXPECT_EQ(get_file("victim"), "keep me") << c.name;
+        EXPECT_EQ(numlib, 2) << c.name;
+        auto here = std::filesystem::directory_iterator(".");
+        EXPECT_EQ(std::distance(begin(here), end(here)), 5)
+            << c.name << ": index, two sets, the planted name and the victim; no temporary left";
+    }
+}
+
+// The index is replaced by a rename: one that is a symbolic link keeps leading to the
+// library's index, which is what gets the new entry.
+TEST_F(LibraryFiles, IndexBehindASymbolicLink) {
+    std::filesystem::create_directory("lib");
+    put_file("lib/index", "1\n1 x\n");
+    put_file("d_s_2.d1", set_of(1));
+    ASSERT_EQ(symlink("lib/index", "d_s_2.fls"), 0);
+    readlib();
+    ASSERT_FALSE(stops({k_enter}, svdata));
+    EXPECT_TRUE(std::filesystem::is_symlink("d_s_2.fls"));
+    EXPECT_EQ(get_file("lib/index"), "2\n1 x\n2 " + desc30("d_s_2.d2") + "\n");
+    EXPECT_EQ(numlib, 2);
+}
+
+// A new set never writes over a file on disk, listed or not: it takes the first number
+// from one above the highest listed whose data file does not exist.
+TEST_F(LibraryFiles, NewSetOverwritesNoFile) {
+    struct {
+        const char* name;
+        const char* index;          // null: no index
+        std::vector<int> data;      // data files present (set_of(n) each)
+        const char* planted;        // d_s_2.d2 as "dir", "link" (dangling) or "" none
+        int number;                 // the new set's file number
+        const char* new_index;
+    } cases[] = {
+        {"an unlisted file above the listed", "1\n1 A\n", {1, 2}, "", 3, "2\n1 A\n3 "},
+        {"unlisted files in a row", "1\n1 A\n", {1, 2, 3, 4}, "", 5, "2\n1 A\n5 "},
+        {"index lost", nullptr, {1}, "", 2, "1\n2 "},
+        {"index empty", "", {1}, "", 2, "1\n2 "},
+        {"a directory of the next name", "1\n1 A\n", {1}, "dir", 3, "2\n1 A\n3 "},
+        {"a dangling link of the next name", "1\n1 A\n", {1}, "link", 3, "2\n1 A\n3 "},
+    };
+    for (auto& c : cases) {
+        workdir d;
+        if (c.index) put_file("d_s_2.fls", c.index);
+        for (int n : c.data) put_file("d_s_2.d" + std::to_string(n), set_of(n));
+        if (std::string(c.planted) == "dir") mkdir("d_s_2.d2", 0755);
+        if (std::string(c.planted) == "link") symlink("nowhere", "d_s_2.d2");
+        readlib();
+        std::string file = "d_s_2.d" + std::to_string(c.number);
+        ASSERT_FALSE(stops({k_enter}, svdata)) << c.name;
+        EXPECT_EQ(get_file("d_s_2.fls"), c.new_index + desc30(file) + "\n") << c.name;
+        EXPECT_EQ(get_file(file), vals(default_values) + "\n") << c.name;
+        for (int n : c.data)
+            EXPECT_EQ(get_file("d_s_2.d" + std::to_string(n)), set_of(n)) << c.name << " file " << n;
+        if (std::string(c.planted) == "link") {
+            EXPECT_TRUE(std::filesystem::is_symlink("d_s_2.d2")) << c.name;
+            EXPECT_FALSE(has_file("nowhere")) << c.name << ": the link was not followed";
+        }
+    }
+}
+
+// Index and data files beyond the largest the formats provide for are damaged files,
+// read no further than the cap, sparse files of more than 4 GiB included; a file at the
+// cap is read whole.
+TEST_F(LibraryFiles, FilesPastTheirSize) {
+    // 999 entries of the longest form, each number of three digits and each line ended
+    // by CR LF: the largest index there can be.
+    std::string full = "999\r\n";
+    for (int k = 1; k <= 999; ++k) {
+        char num[4];
+        std::snprintf(num, sizeof num, "%03d", k);
+        full += std::string(num) + " " + desc30("набор " + std::to_string(k)) + "\r\n";
+        put_file("d_s_2.d" + std::to_string(k), set_of(k));
+    }
+    put_file("d_s_2.fls", full);
+    readlib();
+    ASSERT_EQ(numlib, 999) << "an index of " << full.size() << " bytes is whole";
+    EXPECT_EQ(std::string(datlib[999]), desc30("набор 999"));
+    put_file("d_s_2.fls", full + "\n");
+    readlib();
+    EXPECT_EQ(numlib, 0) << "one byte more is no index";
+
+    struct {
+        const char* name;
+        long long index_size;   // the index: "1\n1 x\n" followed by zeros up to this size
+    } indexes[] = {{"just past the cap", static_cast<long long>(full.size()) + 1},
+                   {"4 GiB and a byte", (1LL << 32) + 1}};
+    for (auto& c : indexes) {
+        put_file("d_s_2.fls", "1\n1 x\n");
+        std::filesystem::resize_file("d_s_2.fls", static_cast<std::uintmax_t>(c.index_size));
+        readlib();
+        EXPECT_EQ(numlib, 0) << c.name;
+    }
+
+    put_file("d_s_2.fls", "2\n1 x\n2 y\n");
+    readlib();
+    ASSERT_EQ(numlib, 2);
+    struct {
+        const char* name;
+        long long size;   // set_of(1), then zeros up to this size
+    } data[] = {{"past the cap", 65536}, {"4 GiB and a byte", (1LL << 32) + 1}};
+    for (auto& c : data) {
+        put_file("d_s_2.d1", set_of(1));
+        std::filesystem::resize_file("d_s_2.d1", static_cast<std::uintmax_t>(c.size));
+        ASSERT_TRUE(stops({}, [] { inpload(1); })) << c.name;
+        EXPECT_EQ(message_text(), "Файл входных данных не соответствует формату") << c.name;
+        EXPECT_FALSE(stops({k_enter}, [] { inpload(1); })) << c.name;
+    }
+    ASSERT_EQ(inpload(2), 1) << "the other set still loads";
 }
 
 // A full disk: the data file, then the index, run out of space; neither store is
@@ -324,10 +482,9 @@ TEST_F(LibraryFiles, FullDisk) {
         const char* name;
         long spare;   // bytes left free before the store
         const char* message;
-        bool data_left;
     } cases[] = {
-        {"no room for the data file", 0, "Проблема : недостаточно места на диске.", false},
-        {"room for the data file only", 4096, "Проблема : недостаточно места на диске...", true},
+        {"no room for the data file", 0, "Проблема : недостаточно места на диске."},
+        {"room for the data file only", 4096, "Проблема : недостаточно места на диске..."},
     };
     for (auto& c : cases) {
         small_fs fs("fs", 64 * 1024);
@@ -343,10 +500,9 @@ TEST_F(LibraryFiles, FullDisk) {
         EXPECT_EQ(message_text(), c.message) << c.name;
         EXPECT_FALSE(stops({k_enter, k_enter}, svdata)) << c.name;
         EXPECT_EQ(get_file("d_s_2.fls"), index) << c.name;
-        EXPECT_FALSE(has_file("d_s_2.fls.new")) << c.name;
-        if (!c.data_left) {
-            EXPECT_FALSE(has_file("d_s_2.d2")) << c.name;
-        }
+        EXPECT_FALSE(has_file("d_s_2.d2")) << c.name << ": a data file no index lists is removed";
+        auto here = std::filesystem::directory_iterator(".");
+        EXPECT_EQ(std::distance(begin(here), end(here)), 3) << c.name << ": index, set and filler; no temporary";
         EXPECT_EQ(get_file("d_s_2.d1"), set_of(1)) << c.name;
         EXPECT_EQ(numlib, 1) << c.name;
         std::filesystem::current_path(wd.path);

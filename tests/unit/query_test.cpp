@@ -182,7 +182,10 @@ TEST_F(Query, SearchOnlyOverwritesItsAnswers) {
     treesearch(root_tree, 5, 5, &lt, &rt);    // right of the edge: only lt
     EXPECT_EQ(edge_name(lt), "(0,0)-(0,10)");
     EXPECT_EQ(rt, &marker);
-    treesearch(nullptr, 5, 5, &lt, &rt);
+    lt = rt = &marker;
+    treesearch(nullptr, 5, 5, &lt, &rt);      // no tree (inside the graph's heights): nothing
+    EXPECT_EQ(lt, &marker);
+    EXPECT_EQ(rt, &marker);
 }
 
 TEST_F(Query, ReportOfAPoint) {

@@ -130,7 +130,7 @@ TEST_F(Calc, FirstCalculationAsksForAPoint) {
     EXPECT_EQ(row_text(5, 33, 33), "┌");
     EXPECT_EQ(row_attr(11, 0), 31);
     EXPECT_EQ(row_text(11, 10, 23), "  Результаты  ");
-    EXPECT_STREQ(save_flags, "1111");
+    EXPECT_STREQ(save_flags, "11111") << "every save-menu item, the picture included";
 }
 
 TEST_F(Calc, ReportAppendedAndShownAtTheEnd) {
@@ -235,13 +235,13 @@ TEST_F(Calc, ShortTextShownFromItsStart) {
 }
 
 TEST_F(Calc, SaveFlagsReplacedByATrackedCopy) {
-    static char constant[] = "1100";
+    static char constant[] = "11000";
     save_flags = constant;
     ASSERT_EQ(run({k_enter, k_esc, k_esc}), 0);
-    EXPECT_STREQ(save_flags, "1111");
+    EXPECT_STREQ(save_flags, "11111");
     EXPECT_NE(save_flags, constant);
     EXPECT_TRUE(alloc_tracked(save_flags));
-    EXPECT_STREQ(constant, "1100");
+    EXPECT_STREQ(constant, "11000");
 }
 
 TEST_F(Calc, MenuExits) {

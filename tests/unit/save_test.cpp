@@ -6,14 +6,20 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
 #include "console/video.h"
 #include "save/save.h"
+#include "textmem/stream.h"
+#include "task/geometry.h"
+#include "task/math.h"
 #include "task/results.h"
 #include "tests/support/inputkit.h"
+#include "tests/support/keymix.h"
+#include "tests/support/picture.h"
 #include "tests/support/workdir.h"
 
 namespace {
@@ -79,10 +85,12 @@ TEST_F(SaveExport, ExportWritesTheLinesAsTheyAre) {
         {"both, the input first", 1, &data, &results, data.exported() + results.exported()},
     };
     for (auto& c : cases) {
+        int bells = plat_bells();
         EXPECT_FALSE(stops(preset, [&c] {
             svarea(c.mode, c.a->first(), static_cast<int>(c.a->lines.size()),
                    c.b ? c.b->first() : nullptr, c.b ? static_cast<int>(c.b->lines.size()) : 0);
         })) << c.name;
+        EXPECT_EQ(plat_bells() - bells, 2) << c.name << ": two beeps tell the export is done";
         std::string got = get_file("forprn.res");
         EXPECT_EQ(got.size() % 80, 0u) << c.name;
         EXPECT_EQ(got, c.want) << c.name;
@@ -147,6 +155,94 @@ TEST_F(SaveExport, FileThatCannotBeCreated) {
     EXPECT_TRUE(std::filesystem::is_directory("forprn.res"));
 }
 
+// A write that fails half way (no file may grow past 1000 bytes here, as on a full disk)
+// leaves the file the export would have replaced exactly as it was, and nothing beside.
+TEST_F(SaveExport, FailedExportKeepsTheOldFile) {
+    chain old(3, "старое "), text(60, "строка ");
+    ASSERT_FALSE(stops(preset, [&old] { svarea(0, old.first(), 3, nullptr, 0); }));
+    ASSERT_EQ(get_file("forprn.res"), old.exported());
+    chmod("forprn.res", 0640);
+    int bells = plat_bells();
+    {
+        fsize_limit some(1000);
+        ASSERT_TRUE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
+        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.res");
+        EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
+    }
+    EXPECT_EQ(get_file("forprn.res"), old.exported()) << "the old export, byte for byte";
+    EXPECT_EQ(plat_bells() - bells, 2) << "each message's bell, never the two of success";
+    auto here = std::filesystem::directory_iterator(".");
+    EXPECT_EQ(std::distance(begin(here), end(here)), 1) << "no new file left behind";
+    // A replacement that succeeds keeps the old file's permissions.
+    ASSERT_FALSE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
+    EXPECT_EQ(get_file("forprn.res"), text.exported());
+    struct stat st;
+    ASSERT_EQ(stat("forprn.res", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A name that is a symbolic link: the file the link leads to is replaced, and the link
+// stays, through chains of links and links relative to their own directory.
+TEST_F(SaveExport, ExportThroughSymbolicLinks) {
+    struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;   // link, what it holds
+        const char* target;   // the file that gets the export
+    } cases[] = {
+        {"a link to a file", {{"forprn.res", "out/real.txt"}}, "out/real.txt"},
+        {"a link to a link", {{"forprn.res", "out/hop"}, {"out/hop", "real.txt"}}, "out/real.txt"},
+        {"a link that leads nowhere yet", {{"forprn.res", "out/new.txt"}}, "out/new.txt"},
+    };
+    chain text(4, "t");
+    for (auto& c : cases) {
+        workdir d;
+        std::filesystem::create_directory("out");
+        put_file("out/real.txt", "old");
+        for (auto& l : c.links) ASSERT_EQ(symlink(l.second, l.first), 0) << c.name;
+        ASSERT_FALSE(stops(preset, [&text] { svarea(0, text.first(), 4, nullptr, 0); })) << c.name;
+        EXPECT_EQ(get_file(c.target), text.exported()) << c.name;
+        for (auto& l : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(l.first)) << c.name << ": " << l.first;
+        auto out = std::filesystem::directory_iterator("out");
+        EXPECT_EQ(std::distance(begin(out), end(out)), static_cast<long>(c.links.size()) + (c.target == std::string("out/new.txt") ? 1 : 0))
+            << c.name << ": no temporary file left";
+    }
+}
+
+// The name goes to the file system in the locale's encoding: typed in Cyrillic it is the
+// name the user's shell shows; a locale that cannot spell it refuses it with the message,
+// which shows the name as typed.
+TEST_F(SaveExport, NameInTheLocaleEncoding) {
+    struct {
+        const char* locale;
+        const char* typed;
+        const char* file;   // as the file system holds it; null: refused
+    } cases[] = {
+        {"C.UTF-8", "файл", "файл.res"},
+        {"C.UTF-8", "ab", "ab.res"},
+        {"C", "ab", "ab.res"},
+        {"C", "файл", nullptr},
+    };
+    chain text(2, "t");
+    for (auto& c : cases) {
+        workdir d;
+        task_ready();
+        ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << c.locale;
+        keys k = typed(c.typed) + keys{k_enter};
+        bool waited = stops(k, [&text] { svarea(0, text.first(), 2, nullptr, 0); });
+        std::setlocale(LC_ALL, "C");
+        if (c.file) {
+            EXPECT_FALSE(waited) << c.locale << " " << c.typed;
+            EXPECT_EQ(get_file(c.file), text.exported()) << c.locale << " " << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(waited) << c.locale << " " << c.typed;
+        EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.typed + ".res");
+        auto here = std::filesystem::directory_iterator(".");
+        EXPECT_EQ(std::distance(begin(here), end(here)), 0) << c.locale << " " << c.typed;
+    }
+}
+
 TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     small_fs fs("fs", 64 * 1024);
     if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
@@ -158,6 +254,8 @@ TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     int bells = plat_bells();
     EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
     EXPECT_FALSE(has_file("forprn.res")) << "no partial export left behind";
+    auto here = std::filesystem::directory_iterator(".");
+    EXPECT_EQ(std::distance(begin(here), end(here)), 1) << "the filler alone, no temporary file";
     EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell, not the two of success";
     std::filesystem::current_path(wd.path);
 }
@@ -198,4 +296,143 @@ TEST_F(SaveExport, MenuResultsAndFlags) {
     dmrow = 5;
     EXPECT_TRUE(stops({hot_b, k_enter}, [] { save(); }));
     EXPECT_EQ(get_file("d_s_2.d1"), vals(default_values) + "\n");
+}
+
+namespace {
+// The state after a calculation on the default data and the query (20, 5): the graph,
+// the tree and the results text, as the save menu finds them.
+struct calculated {
+    list* first = nullptr;
+    int rows = 1;
+    calculated() {
+        parkdata();
+        first = static_cast<list*>(salloc(1, sizeof(list)));
+        list* last = first;
+        moutini(first, 18);
+        prginst();
+        moutpark(&last, &rows);
+        last->next = static_cast<list*>(salloc(1, sizeof(list)));
+        last = last->next;
+        ++rows;
+        moutini(last, 18);
+        locreport(20, 5);
+        moutpark(&last, &rows);
+        varea0 = first;
+        vmrow = rows;
+    }
+    ~calculated() {
+        clmem(first, rows);
+        parkdata();
+    }
+};
+
+// The picture file holds the calculation: three edges, the dropped top edge, one point.
+void expect_picture(const std::string& file, const std::string& what) {
+    xml_doc d = xml_parse(get_file(file));
+    ASSERT_EQ(d.error, "") << what;
+    EXPECT_EQ(elements(*d.root, "line", "edge").size(), 3u) << what;
+    EXPECT_EQ(elements(*d.root, "line", "dropped").size(), 1u) << what;
+    auto q = elements(*d.root, "circle", "query");
+    ASSERT_EQ(q.size(), 1u) << what;
+    EXPECT_EQ(attr_num(*q[0], "cx"), 20);
+    EXPECT_EQ(attr_num(*q[0], "cy"), 5);
+}
+}  // namespace
+
+TEST_F(SaveExport, PictureItemInTheMenu) {
+    calculated calc;
+    const int hot_s = static_cast<uchar>("С"_cp[0]);
+    save_flags = tracked("11111");
+    EXPECT_TRUE(stops({k_end}, [] { save(); }));
+    EXPECT_EQ(row_text(6, 8, 22), "│ Схема       │") << "the fifth item, the box as wide as before";
+    EXPECT_EQ(row_text(7, 8, 22), "└─────────────┘");
+    EXPECT_EQ(row_attr(6, 10), 32) << "the cursor on it";
+    EXPECT_EQ(row_text(22, 4, 55), "Записать рисунок графа, трапеций и точек в файл .svg");
+    EXPECT_TRUE(stops({}, [] { save(); }));
+    EXPECT_EQ(row_attr(6, 10), 116) << "its red hot letter";
+    EXPECT_EQ(row_attr(6, 11), 112);
+
+    // Disabled until a calculation: no red letter, the hot key does nothing.
+    save_flags = tracked("11110");
+    EXPECT_TRUE(stops({hot_s, k_end}, [] { save(); }));
+    EXPECT_FALSE(has_file("forprn.svg"));
+    EXPECT_EQ(row_attr(6, 10), 0) << "a disabled item under the cursor is black";
+    EXPECT_EQ(row_text(24, 3, 50).find("Enter"), std::string::npos);
+    EXPECT_TRUE(stops({}, [] { save(); }));
+    EXPECT_EQ(row_attr(6, 10), 112);
+    EXPECT_TRUE(stops({k_end, k_enter}, [] { save(); })) << "Enter on it does nothing";
+    EXPECT_FALSE(has_file("forprn.svg"));
+}
+
+TEST_F(SaveExport, PictureWrittenUnderTheName) {
+    calculated calc;
+    save_flags = tracked("11111");
+    struct {
+        keys typed;
+        const char* file;   // null: nothing written
+    } cases[] = {
+        {{keymix_cp("С"), k_enter}, "forprn.svg"},
+        {{keymix_cp("с"), k_enter}, "forprn.svg"},
+        {{'C', k_enter}, "forprn.svg"},
+        {{'c', k_enter}, "forprn.svg"},
+        {{k_end, k_enter, k_enter}, "forprn.svg"},
+        {typed("Сab   ") + keys{k_enter}, "ab.svg"},
+        {keys{keymix_cp("С"), ' ', k_enter}, ".svg"},
+        {keys{keymix_cp("С"), k_left, 'x', k_enter}, "forprx.svg"},
+        {keys{keymix_cp("С"), k_esc}, nullptr},
+    };
+    for (auto& c : cases) {
+        workdir d;
+        int bells = plat_bells();
+        EXPECT_TRUE(stops(c.typed, [] { save(); })) << "back in the menu";
+        if (!c.file) {
+            EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing written";
+            EXPECT_EQ(plat_bells(), bells);
+            continue;
+        }
+        expect_picture(c.file, c.file);
+        EXPECT_EQ(plat_bells() - bells, 2) << c.file;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                std::filesystem::directory_iterator()), 1) << "only " << c.file;
+    }
+    // Written again under the same name: replaced.
+    put_file("forprn.svg", std::string(100000, 'x'));
+    EXPECT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
+    expect_picture("forprn.svg", "replaced");
+}
+
+TEST_F(SaveExport, PictureThatCannotBeWritten) {
+    calculated calc;
+    save_flags = tracked("11111");
+    mkdir("forprn.svg", 0755);
+    int bells = plat_bells();
+    ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
+    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+    EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell only";
+    EXPECT_TRUE(stops({keymix_cp("С"), k_enter, k_enter}, [] { save(); })) << "the menu stays open";
+    EXPECT_TRUE(std::filesystem::is_directory("forprn.svg"));
+}
+
+// The picture is written as the text export is: a failed write leaves the old file byte
+// for byte and nothing beside it; a Cyrillic name reaches the file system in the locale's
+// encoding.
+TEST_F(SaveExport, PictureReplacedOnlyWhenWholeAndNamedInTheLocale) {
+    calculated calc;
+    save_flags = tracked("11111");
+    put_file("forprn.svg", "old picture");
+    {
+        fsize_limit some(100);
+        ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
+        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+    }
+    EXPECT_EQ(get_file("forprn.svg"), "old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()), 1) << "no new file left behind";
+
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    keys k = keys{keymix_cp("С")} + typed("рис") + keys{k_enter};
+    bool back = stops(k, [] { save(); });
+    std::setlocale(LC_ALL, "C");
+    EXPECT_TRUE(back);
+    expect_picture("рис.svg", "a Cyrillic name");
 }

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/video.h"
+#include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "tests/support/page.h"
+#include "tests/unit/script_run.h"
 
 namespace {
 void fill_page() {   // every cell different, so that moved or lost cells show
@@ -171,4 +176,89 @@ TEST(Outwin, PaintsChainLines) {
     EXPECT_EQ(row_attr(13, 1), 18);
     EXPECT_EQ(row_text(12, 0, 0), " ");
     EXPECT_EQ(row_text(12, 79, 79), " ");
+}
+
+// Boxes larger than the page, or lying partly off it, lose their outside cells and
+// nothing else: the memory on both sides of the page stays as it was (and a page of
+// exactly 4000 bytes lets AddressSanitizer see any write past it).
+TEST(Clipping, OversizeBoxesStayOnThePage) {
+    static list lines[10];
+    for (int k = 0; k < 10; ++k) {
+        for (auto& c : lines[k].dat) c = {static_cast<uchar>('0' + k), 30};
+        lines[k].next = k + 1 < 10 ? &lines[k + 1] : nullptr;
+    }
+    static unsigned char buf[2 * 40 * 40];
+    struct {
+        const char* name;
+        void (*draw)();
+    } cases[] = {
+        {"field past the last column", [] { write_string(24, 70, "a text much longer than the rest of the row", 30, 40); }},
+        {"field above the first row", [] { write_string(-1, 5, "text", 30, 10); }},
+        {"frame past the corner", [] { drawbord(20, 60, 30, 90, 2, "  heading  ", 0, 23); }},
+        {"frame around the page", [] { draw_border(-3, -3, 27, 82, 23); }},
+        {"clear past the corner", [] { clw(20, 70, 30, 10, 19); }},
+        {"scroll up past every edge", [] { scroll(-5, -5, 30, 90, 2, 0, 19); }},
+        {"scroll down past every edge", [] { scroll(-5, -5, 30, 90, 2, 1, 19); }},
+        {"save and restore past the corner", [] {
+             save_video(18, 70, 26, 85, buf, 1);
+             restore_video(18, 70, 26, 85, buf, 1);
+         }},
+        {"lines past the last row", [] { outwin(20, 1, 10, 78, lines); }},
+        {"a line past the last column", [] { outstr(24, 60, 0, lines, 78); }},
+        {"a line below the page", [] { outstr(24, 0, 3, lines, 78); }},
+    };
+    constexpr int guard = 512;
+    unsigned char* keep = vid_mem;
+    for (auto& c : cases) {
+        std::vector<unsigned char> mem(guard + page_bytes + guard, 0xA5);
+        vid_mem = mem.data() + guard;
+        c.draw();
+        vid_mem = keep;
+        for (int i = 0; i < guard; ++i) {
+            ASSERT_EQ(mem[i], 0xA5) << c.name << ": " << guard - i << " bytes before the page";
+            ASSERT_EQ(mem[guard + page_bytes + i], 0xA5) << c.name << ": " << i << " bytes after the page";
+        }
+        auto exact = std::make_unique<unsigned char[]>(page_bytes);
+        vid_mem = exact.get();
+        c.draw();
+        vid_mem = keep;
+    }
+    // Drawing on the page's own part of a box is unchanged by the clipping.
+    clear_page();
+    drawbord(20, 60, 30, 90, 2, "", 0, 23);
+    EXPECT_EQ(row_text(20, 60, 79), "╔═══════════════════");
+    EXPECT_EQ(row_text(24, 60, 60), "║");
+    fill_page();
+    std::vector<unsigned char> before(vid_mem, vid_mem + page_bytes);
+    save_video(18, 70, 26, 85, buf, 1);
+    EXPECT_EQ(row_text(19, 70, 79), "          ") << "the box's cells on the page are blanked";
+    restore_video(18, 70, 26, 85, buf, 1);
+    EXPECT_EQ(std::vector<unsigned char>(vid_mem, vid_mem + page_bytes), before) << "and given back";
+}
+
+// A menu of more items than the page has rows: placed as high as it goes, drawn and
+// taken down again without a write outside the page.
+TEST(Clipping, MenuTallerThanThePage) {
+    std::vector<const char*> items(30, "пункт меню"_cp);
+    std::vector<const char*> notes(30, "note");
+    std::string hot(30, 'A');
+    std::string flags(30, '1');
+    statmenu* m = menustatinit(items.data(), hot.c_str(), 30, 0, 0, 1, 1);
+    EXPECT_EQ(m->x, 0);
+    constexpr int guard = 512;
+    std::vector<unsigned char> mem(guard + page_bytes + guard, 0xA5);
+    unsigned char* keep = vid_mem;
+    vid_mem = mem.data() + guard;
+    std::memcpy(vid_mem, keep, page_bytes);
+    int r = with_keys({k_down, k_down, k_esc}, [&] { return menustatact(items.data(), notes.data(), flags.c_str(), m); });
+    std::vector<unsigned char> after(vid_mem, vid_mem + page_bytes);
+    vid_mem = keep;
+    EXPECT_EQ(r, -1);
+    for (int i = 0; i < guard; ++i) {
+        ASSERT_EQ(mem[i], 0xA5) << guard - i << " bytes before the page";
+        ASSERT_EQ(mem[guard + page_bytes + i], 0xA5) << i << " bytes after the page";
+    }
+    // Rows 0..20 given back; the comment window below keeps the menu's last note.
+    EXPECT_EQ(std::vector<unsigned char>(after.begin(), after.begin() + 21 * 160),
+              std::vector<unsigned char>(keep, keep + 21 * 160)) << "the page given back";
 }

@@ -1,0 +1,10 @@
+// The picture of a calculation: an SVG document of the graph, the trapezoids that the
+// search tree's empty children stand for, its median cuts and the points located so far.
+#pragma once
+#include "console/types.h"
+
+// The document for the current graph and tree (task/geometry.h), with the edges of the
+// value string `values` that the graph dropped and the points whose reports the results
+// text (`rows` lines from `text`) holds. A NUL-terminated tracked block of UTF-8 text; its
+// length goes to *len. Builds text only: no screen, key or file code.
+char* svgpicture(const char* values, const list* text, int rows, long* len);

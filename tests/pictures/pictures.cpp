@@ -1,0 +1,77 @@
+// Writes the pictures to look at: the built-in example, the second example of the tree's
+// construction and a graph of 999 edges, each with a few located points, as the picture
+// item of the save menu would write them after those calculations.
+//   zok_pictures DIR    (make pictures renders them to PNG beside)
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/user.h"
+#include "platform/platform.h"
+#include "task/geometry.h"
+#include "task/math.h"
+#include "task/svg.h"
+#include "tests/support/edgesets.h"
+#include "textmem/alloc.h"
+#include "textmem/blocks.h"
+#include "textmem/stream.h"
+
+namespace {
+using points = std::vector<std::pair<int, int>>;
+
+list* newline(list* after) {
+    list* l = static_cast<list*>(salloc(1, sizeof(list)));
+    if (after) after->next = l;
+    moutini(l, 18);
+    return l;
+}
+
+// The preprocessing and the queries as the calculation menu runs them, then the file.
+bool picture(const std::string& path, const std::vector<seg>& es, const points& pts) {
+    std::string values = valuestring(es);
+    parkdata();
+    dsyms = values.data();
+    list* first = newline(nullptr);
+    list* last = first;
+    int rows = 1;
+    prginst();
+    moutpark(&last, &rows);
+    for (auto [x, y] : pts) {
+        last = newline(last);
+        ++rows;
+        locreport(static_cast<float>(x), static_cast<float>(y));
+        moutpark(&last, &rows);
+    }
+    long n = 0;
+    char* doc = svgpicture(values.c_str(), first, rows, &n);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(doc, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
+    if (f) ok = std::fclose(f) == 0 && ok;
+    sfree(doc);
+    clmem(first, rows);
+    parkdata();
+    dsyms = nullptr;
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : ".";
+    plat_script({});
+    install();
+    std::vector<seg> example = {{10, 20, 30, 20}, {10, 0, 10, 20}, {30, 0, 30, 20}, {10, 0, 30, 20}};
+    std::vector<seg> second = {{0, 0, 0, 10}, {5, 2, 6, 8}, {6, 3, 7, 9}};
+    std::mt19937 g(7);
+    std::vector<seg> big;
+    for (int n = 340; big.size() < 999; n += 10) big = triangulation(g, n, 10000, 999);
+    std::uniform_int_distribution<int> c(0, 9999);
+    points many;
+    for (int i = 0; i < 6; ++i) many.push_back({c(g), c(g)});
+    bool ok = picture(dir + "/example.svg", example, {{20, 5}, {5, 5}, {35, 10}, {40, 25}});
+    ok = picture(dir + "/second.svg", second, {{5, 8}, {6, 2}, {3, 5}}) && ok;
+    ok = picture(dir + "/edges999.svg", big, many) && ok;
+    return ok ? 0 : 1;
+}
