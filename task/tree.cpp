@@ -1,5 +1,6 @@
 // The trapezoid search tree: edges against a slab, the left-to-right order of edges, the
-// median set that picks a slab's split height, the recursive construction and balancing.
+// median set that picks a slab's split height, the recursive construction and balancing;
+// the same construction driven by the edges' ranks, and the descent array of its trees.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
