@@ -4,7 +4,7 @@
 // points. CGAL sees the plane turned a quarter (x, y) -> (y, -x), so that its vertical rays
 // are zok's horizontal ones: up is the left boundary, down the right one. Every answer of
 // zok is checked against CGAL's.
-//   zok_cgal [--runs N] [--sets N]
+//   zok_cgal [--runs N] [--sets N] [--alternate]
 #include <CGAL/Arr_landmarks_point_location.h>
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arr_trapezoid_ric_point_location.h>
@@ -62,6 +62,8 @@ struct row {
     std::vector<double> zprep, ztree, arr, lm, ric, zquery, cquery;
 };
 
+bool alternate = false;
+
 struct tally {
     long points = 0, agreed = 0, near = 0, differ = 0;
 };
@@ -79,11 +81,14 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
         if (!seen.insert({n.x0, n.y0, n.x1, n.y1}).second) continue;
         curves.push_back({K::Point_2(n.y0, -n.x0), K::Point_2(n.y1, -n.x1)});
     }
-    for (int k = 0; k < reps; ++k) {
+    // Each side's runs one after the other, so that neither finds its data pushed out of
+    // the caches by the other's; or, with --alternate, one run of each in turn.
+    auto zok = [&] {
         prep p = run_once(values);
         r->zprep.push_back(p.total);
         r->ztree.push_back(p.tree);
-
+    };
+    auto cgal = [&] {
         auto t0 = clk::now();
         Arr arr;
         CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
@@ -100,6 +105,12 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
         r->arr.push_back(a);
         r->lm.push_back(a + l);
         r->ric.push_back(a + c);
+    };
+    if (alternate) {
+        for (int k = 0; k < reps; ++k) zok(), cgal();
+    } else {
+        for (int k = 0; k < reps; ++k) zok();
+        for (int k = 0; k < reps; ++k) cgal();
     }
 
     Arr arr;
@@ -151,7 +162,7 @@ void show(const char* name, const std::vector<double>& v, const char* unit) {
 double med(const std::vector<double>& v) { return summary(v).median; }
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: zok_cgal [--runs N] [--sets N]\n");
+    std::fprintf(stderr, "usage: zok_cgal [--runs N] [--sets N] [--alternate]\n");
     std::exit(2);
 }
 }  // namespace
@@ -166,14 +177,16 @@ int main(int argc, char** argv) {
             reps = std::max(1, std::atoi(argv[++k]));
         else if (a == "--sets" && k + 1 < argc)
             sets = std::max(1, std::atoi(argv[++k]));
+        else if (a == "--alternate")
+            alternate = true;
         else
             usage();
     }
     tally t;
     row main;
     for (int s = 0; s < sets; ++s) measure(longedges(g, 999), reps, 20000, g, &main, &t);
-    std::printf("zok and CGAL 5.5 (%s), %d sets of 999 non-crossing edges x %d runs\n",
-                CGAL_VERSION_STR, sets, reps);
+    std::printf("zok and CGAL 5.5 (%s), %d sets of 999 non-crossing edges x %d runs%s\n",
+                CGAL_VERSION_STR, sets, reps, alternate ? ", the two in turn" : "");
     std::printf("  %-44s %10s %10s %10s\n", "", "best", "median", "worst");
     show("zok preprocessing (values, graph, tree, text)", main.zprep, "us");
     show("CGAL arrangement", main.arr, "us");

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "console/sound.h"
 #include "console/video.h"
@@ -133,37 +135,33 @@ void unindex(std::size_t i) {
     }
 }
 
-// Released blocks of a few kilobytes and more wait here to be handed out again, zeroed:
-// the results text of a large tree is megabytes of lines, and memory the heap gives back
-// to the system would come back as fresh pages, one page fault each. Bounded, emptied by
-// park.
+// Released blocks of a few kilobytes and more wait here to be handed out again (zeroed
+// for salloc): the results text of a large tree is megabytes of lines, and memory the heap
+// gives back to the system would come back as fresh pages, one page fault each. Bounded
+// by what the program held at most anyway, emptied by park.
 constexpr std::size_t cachemin = 4096;
-constexpr std::size_t cachemax = 64u << 20;
-constexpr int cacheslots = 256;
-struct cached {
-    void* p;
-    std::size_t size;
-};
-cached cache[cacheslots];
-int ncached = 0;
+constexpr std::size_t cachemax = 256u << 20;
+// The released blocks by size: a few sizes recur (the stream's runs of lines, pool blocks).
+std::unordered_map<std::size_t, std::vector<void*>>& cache() {
+    static auto* m = new std::unordered_map<std::size_t, std::vector<void*>>();
+    return *m;
+}
 std::size_t cachedbytes = 0;
 
 void* fromcache(std::size_t n, bool zero) {
-    if (ZOK_PLAIN_HEAP || n < cachemin) return nullptr;
-    for (int k = ncached - 1; k >= 0; --k) {
-        if (cache[k].size != n) continue;
-        void* p = cache[k].p;
-        cache[k] = cache[--ncached];
-        cachedbytes -= n;
-        if (zero) std::memset(p, 0, n);
-        return p;
-    }
-    return nullptr;
+    if (ZOK_PLAIN_HEAP || n < cachemin || cachedbytes == 0) return nullptr;
+    auto it = cache().find(n);
+    if (it == cache().end() || it->second.empty()) return nullptr;
+    void* p = it->second.back();
+    it->second.pop_back();
+    cachedbytes -= n;
+    if (zero) std::memset(p, 0, n);
+    return p;
 }
 
 void release(void* p, std::size_t n) {
-    if (!ZOK_PLAIN_HEAP && n >= cachemin && ncached < cacheslots && cachedbytes + n <= cachemax) {
-        cache[ncached++] = {p, n};
+    if (!ZOK_PLAIN_HEAP && n >= cachemin && cachedbytes + n <= cachemax) {
+        cache()[n].push_back(p);
         cachedbytes += n;
         return;
     }
@@ -257,8 +255,9 @@ void park(int i) {
     bux0 = bux1 = nullptr;
     buxnum = 0;
     live_bytes = 0;
-    for (int k = 0; k < ncached; ++k) std::free(cache[k].p);
-    ncached = 0;
+    for (auto& [size, blocks] : cache())
+        for (void* p : blocks) std::free(p);
+    cache().clear();
     cachedbytes = 0;
     while (chunks) {
         recchunk* next = chunks->next;
