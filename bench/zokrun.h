@@ -52,8 +52,10 @@ inline std::vector<seg> shortedges(std::mt19937& g, int n) {
 }
 
 // An edge file: the edge count on the first line, then x1 y1 x2 y2 of one edge a line.
-inline bool readfile(const char* name, std::vector<seg>* es) {
+// False when it does not hold that (a file that cannot be opened: errno says why).
+inline bool readfile(const char* name, std::vector<seg>* es, bool* opened) {
     std::FILE* f = std::fopen(name, "r");
+    *opened = f != nullptr;
     if (!f) return false;
     long n = 0;
     bool ok = std::fscanf(f, "%ld", &n) == 1 && n >= 0;
