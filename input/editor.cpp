@@ -168,6 +168,77 @@ bool allvalid(int* b, int* e) {
 }
 
 char* flagcopy(const char* s) { return makestr(s, ""); }
+
+bool atfirst() { return cblk == firstblk() && celem == 0; }
+bool atlast() { return cblk == dblknum - 1 && celem == elem - 1; }
+
+// Moves field by field, as the navigation keys do, until stop() holds, a field refuses
+// to be left (false then), or the form ends; forward never appends a block.
+template <typename F>
+bool walk(int mode, F stop) {
+    while (!stop()) {
+        if (mode == 1 ? atlast() : atfirst()) break;
+        placecursor();
+        if (pointinit(mode) < 1) return false;
+    }
+    return true;
+}
+
+// PgDn / PgUp: the cursor a window of rows further through the form (or to its first or
+// last line), onto the field of that line nearest its column, and the window moved by as
+// much as the cursor, so that the cursor keeps its row in it.
+void page(int dir) {
+    int from = drow, col = cvar->y, top = line1;
+    int target = from + dir * wr;
+    if (dir > 0) {
+        if (walk(1, [&] { return drow >= target; }))
+            walk(1, [&] { return !(celem + 1 < elem && cvar[1].x == crow && cvar[1].y <= col); });
+    } else {
+        if (walk(0, [&] { return drow <= target; }))
+            walk(0, [&] { return !(celem > 0 && cvar[-1].x == crow && cvar->y > col); });
+    }
+    int t = top + (drow - from);
+    if (t > dmrow - wr) t = dmrow - wr;
+    if (t < 0) t = 0;
+    if (drow < t) t = drow;
+    if (drow >= t + wr) t = drow - wr + 1;
+    if (t == line1) return;
+    line1 = t;
+    vrow = drow - line1;
+    drawlines(0, line1, line_at(line1));
+}
+
+// The field shown at a cell of the data window: its block and index; false for none.
+bool fieldat(int x, int y, int* b, int* e) {
+    if (x < wx || x >= wx + wr || y < wy || y >= wy + wc) return false;
+    int l = line1 + (x - wx);
+    if (l >= dmrow) return false;
+    int k = hasstat() && l < dstatrow ? 0 : hasstat() ? 1 + (l - dstatrow) / ddynrow : l / ddynrow;
+    if (k < firstblk() || k >= dblknum) return false;
+    const vars* fv = bvars(k);
+    for (int f = 0; f < belem(k); ++f)
+        if (fv[f].x == l - bstart(k) && y - wy >= fv[f].y && y - wy < fv[f].y + fv[f].len) {
+            *b = k;
+            *e = f;
+            return true;
+        }
+    return false;
+}
+
+// A click moves the cursor onto the field under it through the fields between, so each
+// one left is checked as the keys would check it; the wheel moves by lines as Up and
+// Down do, short of appending a block.
+void mouse(mouse_at m) {
+    int b = 0, e = 0;
+    if (m.kind == m_click && fieldat(m.x, m.y, &b, &e)) {
+        bool fwd = b > cblk || (b == cblk && e > celem);
+        walk(fwd ? 1 : 0, [&] { return cblk == b && celem == e; });
+        return;
+    }
+    int d = drow;
+    if (m.kind == m_wheelup) walk(0, [&] { return drow != d; });
+    if (m.kind == m_wheeldn) walk(1, [&] { return drow != d; });
+}
 }  // namespace
 
 void appdigit(int i) {
@@ -284,12 +355,14 @@ int into() {
             case k_shtab:
             case k_left: pointinit(0); break;
             case k_home:
+            case k_chome:
                 while (!(cblk == fb && celem == 0)) {
                     placecursor();
                     if (pointinit(0) == 0) break;
                 }
                 break;
             case k_end:
+            case k_cend:
                 while (!(cblk == dblknum - 1 && celem == elem - 1)) {
                     placecursor();
                     if (pointinit(1) < 1) break;
@@ -304,10 +377,15 @@ int into() {
                 }
                 break;
             }
+            case k_pgdn: page(1); break;
+            case k_pgup: page(-1); break;
             case k_del: appdigit(k_del); break;
             case k_esc: confirm = true; break;
             default:
-                if (key < 257) appdigit(key);
+                if (is_mouse(key))
+                    mouse(mouse_of(key));
+                else if (key < 257)
+                    appdigit(key);
                 break;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "console/keys.h"
 #include "console/sound.h"
@@ -243,10 +244,49 @@ void readlib() {
 
 void inpinit() { inp0mnu = menustatinit(loclib, "К"_cp, 1, 1, 21, 1, 1); }
 
+namespace {
+// The index anew without entry `skip`, replacing the old one whole or not at all, as a
+// store does. 1 when it is in place.
+int putindex(int skip) {
+    std::string whole = std::to_string(numlib - 1) + "\n";
+    for (int i = 1; i <= numlib; ++i) {
+        if (i == skip) continue;
+        char* note = makenote(libnum[i], datlib[i]);
+        whole += note;
+        sfree(note);
+    }
+    char* idx = makestr(flname, ".fls");
+    int rc = file_replace(idx, whole.data(), whole.size());
+    sfree(idx);
+    return rc == 0;
+}
+
+// Del on set k of the list: asked first; the index without it, then its data file gone.
+// The other sets keep their numbers and files.
+void dellib(int k) {
+    std::string desc = datlib[k];
+    while (!desc.empty() && desc.back() == ' ') desc.pop_back();
+    // Code page 866 has no guillemets: the description stands in plain double quotes.
+    std::string q = "Удалить набор \""_cp + desc + "\" ?";
+    if (askbin(0, q.c_str(), 1, 1) != 0) return;
+    if (!putindex(k)) {
+        message(0, "Проблема : недостаточно места на диске... "_cp);
+        return;
+    }
+    char* data = makefln(libnum[k]);
+    file_remove(data);
+    sfree(data);
+    readlib();
+}
+}  // namespace
+
 int inpmenu() {
-    if (numlib != 0) {
+    while (numlib != 0) {
         status("Выберите источник входных данных"_cp);
-        return menudynact(datlib, dinpmnu);
+        int k = 0;
+        int r = menudynact(datlib, dinpmnu, &k);
+        if (r != -4) return r;
+        if (k >= 1) dellib(k);
     }
     int r = menustatact(loclib, locnot, "1", inp0mnu);
     status(" ");

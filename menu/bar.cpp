@@ -56,6 +56,14 @@ int positinit(int i0, int md, const char* flg) {
     return i;
 }
 
+// The entry under a click on the bar; -1 for none.
+int entry_at(mouse_at m) {
+    if (m.kind != m_click || m.x != xln) return -1;
+    for (int e = 0; e < countln; ++e)
+        if (m.y >= yln + 1 + positln[e].y0 && m.y <= yln + positln[e].y0 + positln[e].len) return e;
+    return -1;
+}
+
 void paint(int from, int to, int at) {   // attribute bytes of bar columns yln+from..yln+to
     for (int d = from; d <= to; ++d) startln[d * 2 + 1] = static_cast<unsigned char>(at);
 }
@@ -127,6 +135,12 @@ int menulinact(const char* flags, int pos1, int mode) {
                 int k = is_in(hkeysln, keytohot(static_cast<uchar>(key)));
                 if (k && enabled(flags, k - 1)) {
                     curp = k - 1;
+                    mode = 1;
+                }
+            } else if (is_mouse(key)) {   // a click opens an enabled entry as its hot key does
+                int e = entry_at(mouse_of(key));
+                if (e >= 0 && enabled(flags, e)) {
+                    curp = e;
                     mode = 1;
                 }
             }

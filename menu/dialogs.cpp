@@ -60,6 +60,13 @@ int width(const char* text) {
     return w > 78 ? 40 : w;
 }
 
+// A click on the cells x, y0..y1 (a button).
+bool clicked(int key, int x, int y0, int y1) {
+    if (!is_mouse(key)) return false;
+    mouse_at m = mouse_of(key);
+    return m.kind == m_click && m.x == x && m.y >= y0 && m.y <= y1;
+}
+
 void paint(int x, int y0, int y1, int at) {   // attribute bytes only
     for (int y = y0; y <= y1; ++y) vid_mem[x * 160 + y * 2 + 1] = static_cast<unsigned char>(at);
 }
@@ -79,8 +86,7 @@ void message(int mode, const char* st) {
     write_string(m - 1, left + 2, st, 71, w - 6);
     write_string(m + 1, 37, " Ok ", 244, 4);
     bottom("       только Enter... "_cp);
-    while (getsym() != k_enter) {
-    }
+    for (int key = getsym(); key != k_enter && !clicked(key, m + 1, 37, 42);) key = getsym();
     bottom(" ");
     restore_video(m - 3, left, m + 3, right, buf.p, 1);
     give(buf);
@@ -177,7 +183,11 @@ int askbin(int mode, const char* quest, int pos1, int escf) {
             paint(m + 1, 34, 39, 32);
         else
             paint(m + 1, 41, 47, 32);
-        switch (getsym()) {
+        int key = getsym();
+        // A click on a button answers with it, as moving there and Enter would.
+        if (clicked(key, m + 1, 34, 39)) result = 0;
+        if (clicked(key, m + 1, 41, 47)) result = 1;
+        switch (key) {
         case k_space:
         case k_right: ++choice; break;
         case k_left: --choice; break;

@@ -5,6 +5,7 @@
 #include "menu/menu.h"
 #include "menu/place.h"
 #include "platform/cp866.h"
+#include "platform/platform.h"
 #include "textmem/alloc.h"
 
 namespace {
@@ -12,12 +13,38 @@ constexpr int rows_shown = 11;
 constexpr int stay = 1000;   // no result yet
 const char* const hint = " Enter - выбор    Esc - выход     Navi - курсор "_cp;
 
+// What a mouse event means in a list whose first item row is x, bar column y, with v rows
+// of bars len + 2 wide: the row of the bar it hits, -1 on the frame, -2 outside the box.
+int list_row(mouse_at m, int x, int y, int v, int len) {
+    if (m.x < x - 1 || m.x > x + v || m.y < y - 1 || m.y > y + len + 2) return -2;
+    if (m.x < x || m.x >= x + v || m.y < y || m.y > y + len + 1) return -1;
+    return m.x - x;
+}
+
+// The item under the cursor when Del asked to remove it; null: Del is no key here.
+int* delitem = nullptr;
+
 int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl) {
     int choice = 0;
     bottom(hint);
     write_string(x, y, menu[0], 32, len);
     for (;;) {
         int key = getsym();
+        if (key == k_del && delitem) {
+            *delitem = choice;
+            return -4;
+        }
+        // A click chooses an item or, outside the box, leaves as Esc; the wheel moves the
+        // cursor and stops at either end.
+        if (is_mouse(key)) {
+            mouse_at m = mouse_of(key);
+            int r = list_row(m, x, y, count, len);
+            if (m.kind == m_click && r >= 0) return r;
+            key = 0;
+            if (m.kind == m_click && r == -2 && fl) key = k_esc;
+            if (m.kind == m_wheelup && choice > 0) key = k_up;
+            if (m.kind == m_wheeldn && choice + 1 < count) key = k_down;
+        }
         write_string(x + choice, y, menu[choice], 112, len);
         switch (key) {
         case k_space:
@@ -46,8 +73,21 @@ int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int
     for (;;) {
         write_string(x + choice - top, y, menu[choice], 32, len);
         int key = getsym();
-        write_string(x + choice - top, y, menu[choice], 112, len);
+        if (key == k_del && delitem) {
+            *delitem = choice;
+            return -4;
+        }
         int to = stay;
+        if (is_mouse(key)) {
+            mouse_at m = mouse_of(key);
+            int r = list_row(m, x, y, rows_shown, len);
+            if (m.kind == m_click && r >= 0) return top + r;
+            key = 0;
+            if (m.kind == m_click && r == -2 && fl) key = k_esc;
+            if (m.kind == m_wheelup) key = k_up;
+            if (m.kind == m_wheeldn) key = k_down;
+        }
+        write_string(x + choice - top, y, menu[choice], 112, len);
         switch (key) {
         case k_space:
         case k_down: to = choice + 1; break;
@@ -96,8 +136,9 @@ statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf
     return b;
 }
 
-int menudynact(const char* const* menu, statmenu* buff) {
+int menudynact(const char* const* menu, statmenu* buff, int* del) {
     statmenu* b = buff;
+    delitem = del;
     int v = b->count < rows_shown ? b->count : rows_shown;
     save_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
     clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, 112);
@@ -106,6 +147,7 @@ int menudynact(const char* const* menu, statmenu* buff) {
     int r = b->count <= rows_shown
                 ? getrespdyn(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf)
                 : getrespdynbig(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf);
+    delitem = nullptr;
     restore_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
     return r;
 }

@@ -23,7 +23,8 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
 statmenu* helpwininit(const char* const* menu, const char* head, int count);
 void helpwinact(const char* const* menu, statmenu* buff, int nv, int bnv);
 statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf, int shf);
-int menudynact(const char* const* menu, statmenu* buff);
+// With del given, Del leaves the list with -4 and *del the item under the cursor.
+int menudynact(const char* const* menu, statmenu* buff, int* del = nullptr);
 
 void menulininit(int x, int y, const char* menu, const char* keys, int cnt);
 int menulinact(const char* flags, int pos1, int mode);

@@ -8,6 +8,7 @@
 #include "menu/menu.h"
 #include "menu/place.h"
 #include "platform/cp866.h"
+#include "platform/platform.h"
 #include "textmem/alloc.h"
 
 namespace {
@@ -25,6 +26,14 @@ void hot_letter(const statmenu* b, const char* item, int i) {
     int k = is_in(item, static_cast<uchar>(b->keys[i]));
     if (k > b->len) k = 0;
     write_char(b->x + 1 + i, b->y + 1 + k, static_cast<uchar>(b->keys[i]), 116);
+}
+
+// Where a mouse event falls on a box: the item row it hits (-1 on the frame), or
+// outside (-2) when it is not within the frame.
+int box_row(const statmenu* b, mouse_at m) {
+    if (m.x < b->x || m.x > b->endx || m.y < b->y || m.y > b->endy) return -2;
+    if (m.x == b->x || m.x == b->endx || m.y == b->y || m.y == b->endy) return -1;
+    return m.x - b->x - 1;
 }
 
 void item(const statmenu* b, const char* const* menu, int i, int at) {
@@ -104,6 +113,21 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
         status(stat[choice]);
         int key = getsym();
         while (key == k_enter && !enabled(flags, choice)) key = getsym();
+        // The mouse stands for keys: a click on an enabled item for its hot key, a click
+        // outside the box for Esc, the wheel for Up and Down (stopping at either end).
+        if (is_mouse(key)) {
+            mouse_at m = mouse_of(key);
+            int r = box_row(b, m);
+            key = 0;
+            if (m.kind == m_wheelup && choice > 0) key = k_up;
+            if (m.kind == m_wheeldn && choice + 1 < count) key = k_down;
+            if (m.kind == m_click && r == -2 && b->escf) key = k_esc;
+            if (m.kind == m_click && r >= 0 && enabled(flags, r)) {
+                result = r;
+                break;
+            }
+            if (key == 0) continue;
+        }
         item(b, menu, choice, 112);
         if (enabled(flags, choice)) hot_letter(b, menu[choice], choice);
         switch (key) {
@@ -167,6 +191,7 @@ void helpwinact(const char* const* menu, statmenu* buff, int nv, int bnv) {
     drawbord(b->x, b->y, b->endx, b->endy, 2, b->keys, 0, bnv);
     for (int i = 0; i < b->count; ++i) write_string(b->x + 1 + i, b->y + 1, menu[i], nv, b->len);
     bottom("         Нажмите любую клавишу "_cp);
-    getsym();
+    int key = getsym();
+    while (is_mouse(key) && mouse_of(key).kind != m_click) key = getsym();   // the wheel is no key
     restore_video(b->x, b->y, b->endx, b->endy, b->p, 1);
 }

@@ -205,11 +205,6 @@ int file_replace(const char* name, const char* data, std::size_t len) {
 
 int file_remove(const char* name) { return unlink(name) == 0 ? 0 : errno; }
 
-void locale_open() {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
-}
-
 int name_to_locale(const char* cp, char* out, std::size_t outsize) {
     return convert(nl_langinfo(CODESET), "CP866", cp, out, outsize);
 }

@@ -36,8 +36,9 @@ int file_replace(const char* name, const char* data, std::size_t len);
 // Removes the file `name` (a symbolic link itself, not what it leads to). 0 or errno.
 int file_remove(const char* name);
 
-// Takes the user's locale from the environment (numbers keep their C form), so that the
-// conversions below know its encoding. Safe to call more than once.
+// Takes the user's locale from the environment (numbers keep their C form; the legacy
+// C / POSIX character type gives way to UTF-8 unless LC_ALL asks for it), so that the
+// conversions below know its encoding. Safe to call more than once (locale.cpp).
 void locale_open();
 
 // Converts the NUL-terminated CP866 text `cp` into the locale's encoding, into out (outsize

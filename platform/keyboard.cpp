@@ -7,6 +7,7 @@
 #include <curses.h>
 
 #include "platform/cp866.h"
+#include "platform/mouse.h"
 
 namespace {
 // Physical letter keys with their PC scan codes, one character per layout and shift
@@ -59,9 +60,39 @@ int cursor_code(unsigned final) {
     }
 }
 
-// The code of a finished CSI sequence (Esc [ params final) in the xterm / VT220 forms;
-// modified keys and everything else give -1 and are dropped whole.
+// The decimal parameters of a held sequence, separated by ';' (an empty one is 0); the
+// count, or -1 when anything else is among them or there are more than max.
+int params(const kbd_state& s, int from, int* p, int max) {
+    int k = 0;
+    p[0] = 0;
+    for (int i = from; i < s.nseq; ++i) {
+        if (s.seq[i] == ';') {
+            if (++k == max) return -1;
+            p[k] = 0;
+        } else if (s.seq[i] >= '0' && s.seq[i] <= '9') {
+            p[k] = p[k] * 10 + (s.seq[i] - '0');
+            if (p[k] > 99999) return -1;
+        } else {
+            return -1;
+        }
+    }
+    return k + 1;
+}
+
+// The code of a finished CSI sequence (Esc [ params final) in the xterm / VT220 / rxvt
+// forms: keys, Ctrl+Home and Ctrl+End, and the mouse reports of the SGR form
+// (Esc [ < b ; x ; y M or m) and the urxvt form (Esc [ b+32 ; x ; y M). Other modified
+// keys and everything else give -1 and are dropped whole.
 int csi_code(const kbd_state& s, unsigned final) {
+    int p[3];
+    if (s.nseq > 0 && s.seq[0] == '<') {
+        if ((final != 'M' && final != 'm') || params(s, 1, p, 3) != 3) return -1;
+        return mouse_report(p[0], p[1], p[2], final == 'M');
+    }
+    int np = params(s, 0, p, 3);
+    if (np == 3) return final == 'M' ? mouse_report(p[0] - 32, p[1], p[2], true) : -1;
+    if (np == 2 && p[0] == 1 && p[1] == 5) return final == 'H' ? 619 : final == 'F' ? 617 : -1;
+    if (np == 1 && final == '^') return p[0] == 7 || p[0] == 1 ? 619 : p[0] == 8 || p[0] == 4 ? 617 : -1;
     int n = 0;
     for (int i = 0; i < s.nseq; ++i) {
         if (s.seq[i] < '0' || s.seq[i] > '9') return -1;
@@ -111,13 +142,30 @@ int ss3_code(unsigned final) {
 // unfinished sequence, which is dropped.
 void release(kbd_state& s) {
     if (s.held == 1) emit(s, 501);
-    else if (s.nseq == 0) emit(s, kbd_alt(s.held == 2 ? '[' : 'O'));
+    else if (s.held != 4 && s.nseq == 0) emit(s, kbd_alt(s.held == 2 ? '[' : 'O'));
     s.held = 0;
     s.nseq = 0;
 }
 
 bool is_char(const kbd_event& e, unsigned lo, unsigned hi) { return !e.fn && e.code >= lo && e.code <= hi; }
 }  // namespace
+
+// The X10 mouse report: Esc [ M and three events, each a value + 32 (button, column,
+// row); a terminal in the UTF-8 extension (1005) sends the larger ones as characters.
+void x10_part(kbd_state& s, const kbd_event& e) {
+    if (e.fn || e.code < 32) {   // not a report after all: dropped, the event goes on
+        s.held = 0;
+        s.nseq = 0;
+        kbd_put(s, e);
+        return;
+    }
+    s.x10[s.nseq++] = static_cast<int>(e.code > 0xFFFF ? 0xFFFF : e.code) - 32;
+    s.held_at = e.at;
+    if (s.nseq < 3) return;
+    s.held = 0;
+    s.nseq = 0;
+    emit(s, mouse_report(s.x10[0], s.x10[1], s.x10[2], (s.x10[0] & 3) != 3));
+}
 
 int kbd_code(bool fn, unsigned code) {
     if (fn) {
@@ -147,6 +195,12 @@ int kbd_alt(unsigned ch) {
 
 void kbd_put(kbd_state& s, kbd_event e) {
     if (s.held && e.at - s.held_at > s.delay) release(s);
+    if (e.fn && s.held == 0)
+        for (auto& x : s.ext)
+            if (x[0] && x[0] == e.code) {
+                emit(s, static_cast<int>(x[1]));
+                return;
+            }
     switch (s.held) {
     case 0:
         if (is_char(e, 27, 27)) {
@@ -172,12 +226,18 @@ void kbd_put(kbd_state& s, kbd_event e) {
         emit(s, 501);
         kbd_put(s, e);
         return;
+    case 4: x10_part(s, e); return;
     default:
         if (is_char(e, 0x20, 0x3F)) {   // parameter and intermediate bytes
             if (s.nseq == static_cast<int>(sizeof s.seq))
                 s.seq[0] = '?';   // far too long for a key: read to its end and dropped
             else
                 s.seq[s.nseq++] = static_cast<char>(e.code);
+            s.held_at = e.at;
+            return;
+        }
+        if (s.held == 2 && s.nseq == 0 && is_char(e, 'M', 'M')) {
+            s.held = 4;
             s.held_at = e.at;
             return;
         }

@@ -1,5 +1,6 @@
 // Terminal input turned into the system's key codes: characters to CP866 bytes, function
-// keys and their escape sequences to 500 + PC scan code, Esc + a letter key to Alt.
+// keys and their escape sequences to 500 + PC scan code, Esc + a letter key to Alt, and
+// xterm mouse reports in each of their three forms to mouse codes (platform/mouse.h).
 // Pure functions over timed events, so that a test table can drive them.
 #pragma once
 
@@ -16,12 +17,16 @@ struct kbd_event {
 // key codes decoded and not yet taken.
 struct kbd_state {
     int delay = 25;        // ms: an event no later than this after an Esc belongs to it
-    int held = 0;          // 0 nothing, 1 Esc, 2 Esc [ (CSI), 3 Esc O (SS3)
+    int held = 0;          // 0 nothing, 1 Esc, 2 Esc [ (CSI), 3 Esc O (SS3), 4 Esc [ M (X10 mouse)
     long held_at = 0;      // arrival of the last held event
     char seq[16] = {};     // parameter bytes of a held sequence
-    int nseq = 0;
+    int nseq = 0;          // ... or the X10 mouse report's values so far
+    int x10[3] = {};
     int out[32] = {};      // decoded codes, a ring
     int head = 0, count = 0;
+    // curses codes of keys its terminal description names but curses has no KEY_* for
+    // (Ctrl+Home, Ctrl+End), with the system's codes they stand for; 0: none
+    unsigned ext[2][2] = {};
 };
 
 int kbd_code(bool fn, unsigned code);   // key code of one event alone; -1: no key

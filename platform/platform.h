@@ -4,6 +4,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/mouse.h"
+
 // The text page: 25 rows x 80 cells, cell (x, y) at byte x*160 + y*2: character, attribute.
 extern unsigned char* vid_mem;
 constexpr int page_bytes = 4000;

@@ -63,6 +63,7 @@ void check_password() {
             plat_exit(128 + plat_signal());
         }
         if (b == 13) break;
+        if (is_mouse(b)) continue;   // the mouse types nothing
         typed[n++] = static_cast<char>(b);
     }
     plat_cputs("\n");

@@ -10,6 +10,7 @@
 #include "input/user.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
+#include "platform/platform.h"
 #include "shell/scr.h"
 #include "task/math.h"
 #include "textmem/alloc.h"
@@ -39,8 +40,39 @@ void frame(int atr) {
              atr);
 }
 
+list* nthline(int k) {
+    list* l = varea0;
+    while (k-- > 0 && l) l = l->next;
+    return l;
+}
+
 void down(int i) { curdn(i, vwin.x, vwin.y, wcols, wrows, vmrow, varea0, &line1, &vrow, &drow, 19); }
 void up(int i) { curup(i, vwin.x, vwin.y, wcols, wrows, varea0, &line1, &vrow, &drow, 19); }
+
+// The wheel moves the text three lines through the window, the cursor keeping its row;
+// what the text's end leaves of the three lines moves the cursor instead.
+void wheel(int dir) {
+    int t = line1 + 3 * dir;
+    if (t > vmrow - wrows) t = vmrow - wrows;
+    if (t < 0) t = 0;
+    int shift = t - line1;
+    if (shift != 0) {
+        line1 = t;
+        drow += shift;
+        outwin(vwin.x, vwin.y, std::min(wrows, vmrow - line1), wcols, nthline(line1));
+    }
+    int rest = 3 - (shift < 0 ? -shift : shift);
+    if (dir > 0) down(rest);
+    else up(rest);
+}
+
+// A click on a line of the text puts the cursor there.
+void click(mouse_at m) {
+    int l = line1 + (m.x - vwin.x);
+    if (m.x < vwin.x || m.x >= vwin.x + wrows || m.y < vwin.y || m.y >= vwin.y + wcols || l >= vmrow) return;
+    if (l > drow) down(l - drow);
+    else up(drow - l);
+}
 
 // Drops the previous results and builds the text anew from the current input values.
 void preprocess() {
@@ -113,7 +145,11 @@ int calc() {
                 leave = true;
             break;
         case k_esc: leave = true; break;
-        default: break;
+        default:
+            if (is_mouse(c) && mouse_of(c).kind == m_click) click(mouse_of(c));
+            if (is_mouse(c) && mouse_of(c).kind == m_wheelup) wheel(-1);
+            if (is_mouse(c) && mouse_of(c).kind == m_wheeldn) wheel(1);
+            break;
         }
         if (leave) break;
     }

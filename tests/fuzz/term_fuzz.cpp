@@ -1,15 +1,16 @@
 // Fuzzing the decoding of terminal input: the input is a stream of timed events as curses
 // hands them over (characters of any code point, KEY_* codes, Esc delays passing), fed to
 // the decoder and taken from it one key at a time, as the key wait does. Every key that
-// comes out must be one the system knows (a CP866 byte, or 500 + a scan code); and where
-// the stream holds no Esc and no function key, each character with a CP866 form gives
-// exactly its one key: nothing lost, nothing added.
+// comes out must be one the system knows (a CP866 byte, 500 + a scan code, or a mouse
+// event at a cell of the page); and where the stream holds no Esc and no function key,
+// each character with a CP866 form gives exactly its one key: nothing lost, nothing added.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace {
 [[noreturn]] void finding(const char* what, long a) {
@@ -17,7 +18,7 @@ namespace {
     std::abort();
 }
 
-bool known(int k) { return (k >= 0 && k <= 255) || (k >= 500 && k <= 640); }
+bool known(int k) { return (k >= 0 && k <= 255) || (k >= 500 && k <= 640) || is_mouse(k); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {

@@ -1,7 +1,8 @@
 // Random key streams for the soak run and the key fuzzer: weighted so that a stream keeps
 // travelling through every menu, form, dialog and view (mostly navigation, Enter, Esc,
-// digits and the hot letters of both layouts and cases, now and then Alt+X and a code no
-// keyboard sends), and a byte-to-key decoding for fuzz inputs.
+// digits and the hot letters of both layouts and cases, now and then Alt+X, a code no
+// keyboard sends and a mouse event anywhere on the page), and a byte-to-key decoding for
+// fuzz inputs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "console/keys.h"
 #include "platform/cp866.h"
+#include "platform/mouse.h"
 
 struct keyweight {
     int key;
@@ -65,7 +67,12 @@ inline int keymix_odd(std::mt19937& g) {
     }
 }
 
-// One key of the stream: by the table, and 1 in 200 an odd code.
+// A click or a wheel step at any cell of the page.
+inline int keymix_mouse(unsigned r) {
+    return mouse_code(static_cast<int>(r % 3), static_cast<int>(r / 3 % 25), static_cast<int>(r / 75 % 80));
+}
+
+// One key of the stream: by the table, 1 in 200 an odd code, 1 in 40 a mouse event.
 inline int keymix_pick(std::mt19937& g) {
     static const std::vector<keyweight>& t = keymix_table();
     static const int total = [] {
@@ -74,6 +81,7 @@ inline int keymix_pick(std::mt19937& g) {
         return s;
     }();
     if (g() % 200 == 0) return keymix_odd(g);
+    if (g() % 40 == 0) return keymix_mouse(g());
     int r = static_cast<int>(g() % static_cast<unsigned>(total));
     for (const keyweight& k : t) {
         if (r < k.weight) return k.key;
@@ -82,16 +90,20 @@ inline int keymix_pick(std::mt19937& g) {
     return k_enter;
 }
 
-// Fuzz input to keys: a byte below 0xF0 picks a key of the table (unweighted, so the
-// fuzzer reaches each alike); 0xF0 and above take the next two bytes as any code 0..1023
+// Fuzz input to keys: a byte below 0xEF picks a key of the table (unweighted, so the
+// fuzzer reaches each alike); 0xEF takes the next two bytes as a mouse event at any cell;
+// 0xF0 and above take the next two bytes as any code 0..1023
 // (1000, the termination signal, included: it ends the program in order too; '/' is
 // taken as '.', so that an export name stays inside the run's directory).
 inline std::vector<int> keymix_decode(const uint8_t* d, std::size_t n) {
     const std::vector<keyweight>& t = keymix_table();
     std::vector<int> keys;
     for (std::size_t i = 0; i < n; ++i) {
-        if (d[i] < 0xF0) {
+        if (d[i] < 0xEF) {
             keys.push_back(t[d[i] % t.size()].key);
+        } else if (d[i] == 0xEF) {
+            if (i + 2 < n) keys.push_back(keymix_mouse(static_cast<unsigned>((d[i + 1] << 8) | d[i + 2])));
+            i += 2;
         } else if (i + 2 < n) {
             int c = ((d[i + 1] << 8) | d[i + 2]) % 1024;
             keys.push_back(c == '/' ? '.' : c);

@@ -156,6 +156,7 @@ tmux_run tmux_start(const std::string& cmd, const tmux_opts& opts) {
         "set", "-g", "status", "off", ";",
         "set", "-g", "remain-on-exit", "on", ";",
         "set", "-s", "escape-time", "10", ";",
+        "set", "-g", "mouse", opts.mouse ? "on" : "off", ";",
         "new-session", "-d", "-x", std::to_string(opts.width), "-y", std::to_string(opts.height),
         "-s", "zok", "-c", r.dir,
         "env", "-i", "TERM=" + opts.term, "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin",
@@ -225,6 +226,12 @@ void tmux_hex(const tmux_run& r, const std::vector<int>& bytes) {
         args.push_back(buf);
     }
     tmux(r, args);
+}
+
+std::string tmux_format(const tmux_run& r, const std::string& format) {
+    std::string s = tmux(r, {"display", "-p", "-t", r.target, format});
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
 }
 
 std::string cells_text(const std::string& row, int y0, int y1) {

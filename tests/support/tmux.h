@@ -26,6 +26,7 @@ struct tmux_opts {
     // default no run reaches the machine's own audio device: the tones fall back to the
     // terminal bell as on a machine without one.
     std::string asoundrc = no_audio_device;
+    bool mouse = false;                    // tmux's `mouse on`, as a user of the mouse has it
 };
 
 struct tmux_run {
@@ -47,6 +48,8 @@ void tmux_stop(tmux_run& r);   // ends the server and removes the directory
 void tmux_keys(const tmux_run& r, const std::vector<std::string>& names);  // Enter, Escape, Up, M-x ...
 void tmux_text(const tmux_run& r, const std::string& utf8);              // typed literally
 void tmux_hex(const tmux_run& r, const std::vector<int>& bytes);         // raw bytes, one write
+// A format of the pane (tmux's #{...}), e.g. the mouse modes its program asked for.
+std::string tmux_format(const tmux_run& r, const std::string& format);
 
 // The screen: rows of exactly width cells (UTF-8 text), and one row's columns y0..y1.
 std::vector<std::string> tmux_screen(const tmux_run& r);

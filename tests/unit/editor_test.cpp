@@ -339,3 +339,83 @@ TEST_F(FormEditor, InputFromTheLibrary) {
     EXPECT_EQ(dsyms, before);
     EXPECT_EQ(row_text(2, 23, 32), "Клавиатура") << "the source menu is shown again";
 }
+
+namespace {
+int click(int x, int y) { return mouse_code(m_click, x, y); }
+const int wheelup = mouse_code(m_wheelup, 4, 40), wheeldn = mouse_code(m_wheeldn, 4, 40);
+}  // namespace
+
+// The default form in the window: the count on row 2 (its cells at columns 49..51), the
+// edges on rows 3..6 with start X at 22..25, start Y 33..36, end X 57..60, end Y 68..71.
+TEST_F(FormEditor, ClicksAndWheelMoveTheCursor) {
+    struct {
+        const char* what;
+        keys k;
+        int x, y;   // the cursor after them, on the field's last cell
+    } cases[] = {
+        {"click on a start X", {click(3, 22)}, 3, 25},
+        {"click on the last cell of an end Y", {click(5, 71)}, 5, 71},
+        {"click back onto the count", {k_tab, k_tab, k_tab, click(2, 49)}, 2, 51},
+        {"click back within a line", {click(4, 60), click(4, 33)}, 4, 36},
+        {"click on the field the cursor is in", {click(2, 50)}, 2, 51},
+        {"click between two fields", {click(3, 28)}, 2, 51},
+        {"click on a label", {click(3, 5)}, 2, 51},
+        {"click below the last line", {click(7, 22)}, 2, 51},
+        {"click on the frame", {click(1, 22), click(3, 0)}, 2, 51},
+        {"click outside the window", {click(14, 22)}, 2, 51},
+        {"wheel down: the next line", {wheeldn}, 3, 25},
+        {"wheel down from an end X", {click(3, 57), wheeldn}, 4, 25},
+        {"wheel up: the line above, its last field", {click(5, 33), wheelup}, 4, 71},
+        {"wheel up on the count stays", {wheelup}, 2, 51},
+        {"wheel down on the last line: its last field, as Down", {click(6, 22), wheeldn, wheeldn}, 6, 71},
+    };
+    for (auto& c : cases) {
+        use_values(default_values);
+        EXPECT_EQ(run_into(c.k), unfinished) << c.what;
+        EXPECT_EQ(plat_cursor_x(), c.x) << c.what;
+        EXPECT_EQ(plat_cursor_y(), c.y) << c.what;
+        EXPECT_EQ(readback(), default_values) << c.what;
+    }
+}
+
+TEST_F(FormEditor, ClickLeavesFieldsByTheKeysRules) {
+    // An emptied start X cannot be left: the click is refused there, with the message.
+    use_values(default_values);
+    EXPECT_EQ(run_into({click(3, 22), ' ', click(5, 22)}), unfinished);
+    EXPECT_EQ(box_text(15), mandatory);
+    EXPECT_EQ(run_into({click(3, 22), ' ', click(5, 22), k_enter}), unfinished);
+    EXPECT_EQ(plat_cursor_x(), 3);
+    EXPECT_EQ(plat_cursor_y(), 25);
+    // A count changed to 2 is applied as the cursor leaves it: two edge lines remain, and
+    // the click on a line that has gone does nothing.
+    use_values(default_values);
+    EXPECT_EQ(run_into({'2', click(3, 33), click(5, 33)}), unfinished);
+    EXPECT_EQ(dmrow, 3);
+    EXPECT_EQ(plat_cursor_x(), 3);
+    EXPECT_EQ(plat_cursor_y(), 36);
+    // The first key after a click replaces the value, as after Tab.
+    use_values(default_values);
+    EXPECT_EQ(run_into({click(4, 57), '7'}), unfinished);
+    EXPECT_EQ(cells(2, 56), "...7");
+}
+
+// Without a count field the wheel does not append blocks, as Down on the last line would.
+TEST_F(FormEditor, WheelAppendsNoBlock) {
+    static const char* const mask[] = {" A > ////   B > ////"};
+    line* blk = nullptr;
+    vars* vdef = nullptr;
+    fulldata(1, 2, mask, "11", &blk, &vdef, 78, 30, 23);
+    dstatrow = 0;
+    dstatelem = 0;
+    ddynrow = 1;
+    ddynelem = 2;
+    ddynblk = blk;
+    ddynvars = vdef;
+    use_values("1/2/3/4/");
+    limdblk = 0;
+    EXPECT_EQ(run_into({wheeldn, wheeldn, wheeldn}), unfinished);
+    EXPECT_EQ(plat_cursor_x(), 3) << "on the second line";
+    EXPECT_EQ(plat_cursor_y(), 1 + vdef[1].y + 3) << "on its last field";
+    EXPECT_EQ(dblknum, 2);
+    EXPECT_EQ(dsymnum, 4);
+}

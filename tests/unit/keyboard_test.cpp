@@ -1,12 +1,14 @@
 // Terminal input decoding: single keys, Alt by physical key, the Esc delay, escape
-// sequences that curses passes through, and bursts of keys.
+// sequences that curses passes through, bursts of keys, and mouse reports.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace {
 kbd_event ch(unsigned c, long at = 0) { return {false, c, at}; }
@@ -183,4 +185,138 @@ TEST(KbdDecode, BurstKeptWholeAndInOrder) {
         want.push_back('a' + i % 26);
     }
     EXPECT_EQ(decode(many), want);
+}
+
+namespace {
+// One mouse report in one of the three forms xterm and its kin send, as the events curses
+// passes through: X10 Esc [ M b+32 x+32 y+32, SGR Esc [ < b ; x ; y M (m: release),
+// urxvt Esc [ b+32 ; x ; y M. Column x and row y count from 1.
+enum form { x10, sgr, urxvt };
+std::vector<kbd_event> report(form f, int b, int col, int row, bool press = true) {
+    std::vector<kbd_event> v = text(U"\x1b[");
+    auto num = [&v](int n) {
+        for (char c : std::to_string(n)) v.push_back(ch(static_cast<unsigned>(c)));
+    };
+    if (f == x10) {
+        v.push_back(ch('M'));
+        for (int n : {b + (press ? 0 : 3) + 32, col + 32, row + 32}) v.push_back(ch(static_cast<unsigned>(n)));
+    } else {
+        if (f == sgr) v.push_back(ch('<'));
+        num(f == sgr ? b : b + (press ? 0 : 3) + 32);
+        v.push_back(ch(';'));
+        num(col);
+        v.push_back(ch(';'));
+        num(row);
+        v.push_back(ch(f == sgr && !press ? 'm' : 'M'));
+    }
+    return v;
+}
+
+std::string shown_codes(const std::vector<int>& codes) {
+    std::string s;
+    for (int c : codes) {
+        if (!s.empty()) s += " ";
+        if (is_mouse(c)) {
+            mouse_at m = mouse_of(c);
+            static const char* const kinds[] = {"click", "up", "down"};
+            s += std::string(kinds[m.kind]) + "@" + std::to_string(m.x) + "," + std::to_string(m.y);
+        } else {
+            s += std::to_string(c);
+        }
+    }
+    return s;
+}
+}  // namespace
+
+// Every form, every button and wheel direction, modifiers, motion and releases, at the
+// page's corners, beyond it and far beyond it; each report fed one event at a time and
+// followed by a key, so that a report cut short, overrun or leaking a byte shows.
+TEST(KbdDecode, MouseReportsInEveryForm) {
+    struct {
+        const char* what;
+        int b, col, row;
+        bool press;
+        const char* decoded;   // with the key 'a' (97) that follows
+    } cases[] = {
+        {"left press, first cell", 0, 1, 1, true, "click@0,0 97"},
+        {"left press, last cell", 0, 80, 25, true, "click@24,79 97"},
+        {"left press, mid page", 0, 62, 1, true, "click@0,61 97"},
+        {"left press beyond the page", 0, 150, 60, true, "click@24,79 97"},
+        {"left press at 222", 0, 222, 222, true, "click@24,79 97"},
+        {"left release", 0, 10, 5, false, "97"},
+        {"middle press", 1, 10, 5, true, "97"},
+        {"right press", 2, 10, 5, true, "97"},
+        {"wheel up", 64, 30, 12, true, "up@11,29 97"},
+        {"wheel down", 65, 30, 12, true, "down@11,29 97"},
+        {"wheel left", 66, 30, 12, true, "97"},
+        {"wheel right", 67, 30, 12, true, "97"},
+        {"shift click", 4, 3, 4, true, "click@3,2 97"},
+        {"ctrl click", 16, 3, 4, true, "click@3,2 97"},
+        {"meta wheel down", 8 + 65, 3, 4, true, "down@3,2 97"},
+        {"drag with the left button", 32, 3, 4, true, "97"},
+        {"motion without a button", 35, 3, 4, true, "97"},
+        {"button 8", 128, 3, 4, true, "97"},
+    };
+    for (form f : {x10, sgr, urxvt})
+        for (auto& c : cases) {
+            std::vector<kbd_event> evs = report(f, c.b, c.col, c.row, c.press);
+            evs.push_back(ch('a'));
+            EXPECT_EQ(shown_codes(decode(evs)), c.decoded) << c.what << " form " << f;
+        }
+    // Coordinates only the SGR and urxvt forms can carry, and the X10 form's UTF-8
+    // extension, which sends the large values as characters.
+    for (form f : {sgr, urxvt}) EXPECT_EQ(shown_codes(decode(report(f, 0, 1023, 1023))), "click@24,79") << f;
+    EXPECT_EQ(shown_codes(decode(report(x10, 64, 1023, 2))), "up@1,79");
+}
+
+TEST(KbdDecode, MouseReportsCutOffOrMalformed) {
+    struct {
+        const char* what;
+        std::vector<kbd_event> evs;
+        const char* decoded;
+    } cases[] = {
+        {"SGR without its row", text(U"\x1b[<0;5Mz"), "122"},
+        {"SGR with a fourth field", text(U"\x1b[<0;5;5;5Mz"), "122"},
+        {"SGR ended early by a letter, the rest typed", text(U"\x1b[<0;x;5Mz"), "59 53 77 122"},
+        {"SGR with a final other than M or m", text(U"\x1b[<0;5;5Hz"), "122"},
+        {"SGR far too long", text(U"\x1b[<0;5;111111111111111111Mz"), "122"},
+        {"urxvt with two fields", text(U"\x1b[32;5Mz"), "122"},
+        {"X10 stopped by Enter", {ch(27), ch('['), ch('M'), ch(32), ch(13)}, "500"},
+        {"X10 stopped by a function key", {ch(27), ch('['), ch('M'), fn(KEY_UP)}, "572"},
+        {"X10 whose bytes stop coming", {ch(27, 0), ch('[', 0), ch('M', 0), ch(32, 0), ch('z', 200)}, "122"},
+        {"two reports back to back", [] {
+             auto v = report(sgr, 0, 2, 3);
+             auto w = report(x10, 65, 4, 5);
+             v.insert(v.end(), w.begin(), w.end());
+             return v;
+         }(), "click@2,1 down@4,3"},
+    };
+    for (auto& c : cases) EXPECT_EQ(shown_codes(decode(c.evs)), c.decoded) << c.what;
+}
+
+TEST(KbdDecode, CtrlHomeAndCtrlEnd) {
+    struct {
+        const char* what;
+        std::vector<kbd_event> evs;
+        std::vector<int> codes;
+    } cases[] = {
+        {"xterm Ctrl+Home", text(U"\x1b[1;5H"), {619}},
+        {"xterm Ctrl+End", text(U"\x1b[1;5F"), {617}},
+        {"rxvt Ctrl+Home", text(U"\x1b[7^"), {619}},
+        {"rxvt Ctrl+End", text(U"\x1b[8^"), {617}},
+        {"Shift+Home is no Ctrl+Home", text(U"\x1b[1;2Hz"), {'z'}},
+        {"Ctrl+Up stays dropped", text(U"\x1b[1;5Az"), {'z'}},
+    };
+    for (auto& c : cases) EXPECT_EQ(decode(c.evs), c.codes) << c.what;
+    // Where curses knows the terminal's sequence, it hands over a code of its own, which
+    // the decoder is told at the start.
+    kbd_state s;
+    s.ext[0][0] = KEY_MAX + 3;
+    s.ext[0][1] = 619;
+    kbd_put(s, fn(KEY_MAX + 3));
+    kbd_put(s, fn(KEY_MAX + 4));
+    kbd_put(s, fn(KEY_HOME));
+    EXPECT_EQ(kbd_take(s), 619);
+    EXPECT_EQ(kbd_take(s), 571) << "an unknown code gives nothing";
+    EXPECT_EQ(kbd_take(s), -1);
 }

@@ -326,3 +326,36 @@ TEST_F(Calc, WithoutQueriesEnterLeaves) {
     EXPECT_EQ(vmrow, 18);
     EXPECT_EQ(row_attr(11, 0), 23);
 }
+
+// After the first query the text has 22 lines and the window shows lines 14..21 with the
+// cursor on its last row. The wheel moves the text three lines through the window, the
+// cursor keeping its row; what an end leaves of the three lines moves the cursor.
+TEST_F(Calc, WheelAndClicksInTheView) {
+    auto at = [](int kind, int x, int y) { return mouse_code(kind, x, y); };
+    int up = at(m_wheelup, 15, 40), dn = at(m_wheeldn, 15, 40);
+    struct {
+        const char* what;
+        std::vector<int> keys;
+        int first, row;
+    } cases[] = {
+        {"wheel up", {up}, 11, 7},
+        {"wheel up twice, down once", {up, up, dn}, 11, 7},
+        {"wheel up to the top: the rest moves the cursor", {up, up, up, up, up}, 0, 6},
+        {"wheel up at the top: the cursor moves", {up, up, up, up, up, up, up}, 0, 0},
+        {"wheel down at the end", {dn}, 14, 7},
+        {"click on the window's first row", {at(m_click, 12, 1)}, 14, 0},
+        {"click on a row, in its last column", {at(m_click, 15, 78)}, 14, 3},
+        {"click, then the wheel keeps the row", {at(m_click, 13, 30), up}, 11, 1},
+        {"click on the frame", {at(m_click, 11, 30), at(m_click, 16, 0), at(m_click, 20, 30)}, 14, 7},
+        {"click outside the window", {at(m_click, 5, 30), at(m_click, 21, 30)}, 14, 7},
+        {"keys still act after it", {up, k_pgup}, 10, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(run(std::vector<int>{k_enter} + point_20_5 + c.keys), unfinished);
+        ASSERT_EQ(vmrow, 22);
+        expect_window(c.first);
+        expect_cursor_row(c.row);
+    }
+}

@@ -1,0 +1,63 @@
+// The locale the terminal is driven in: the user's own, except that the legacy C / POSIX
+// locale (plain ASCII) gives way to a UTF-8 one, as current language runtimes coerce it
+// unless LC_ALL asks for it.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+
+#include "platform/files.h"
+#include "platform/termparts.h"
+
+namespace {
+bool ascii_only() {
+    const char* cs = nl_langinfo(CODESET);
+    return !cs || !*cs || std::strcmp(cs, "ANSI_X3.4-1968") == 0 || std::strcmp(cs, "ASCII") == 0 ||
+           std::strcmp(cs, "US-ASCII") == 0;
+}
+
+bool is_utf8() {
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// The locale's character set has the Russian letters (and so can show the texts).
+bool has_cyrillic() {
+    char buf[16];
+    for (wchar_t c : {L'Ж', L'я'}) {
+        std::mbstate_t st{};
+        if (std::wcrtomb(buf, c, &st) == static_cast<std::size_t>(-1)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void locale_open() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");   // the charset is what counts; numbers keep their dot
+    const char* all = std::getenv("LC_ALL");
+    if (ascii_only() && !(all && *all)) {
+        // A session without a locale (none set, or one that is not installed): the
+        // terminal is taken to be UTF-8, which every current terminal is by default.
+        // LC_ALL=C is a choice made on purpose, and kept, as language runtimes keep it.
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_US.utf8", "ru_RU.UTF-8"}) {
+            if (std::setlocale(LC_CTYPE, name) && is_utf8()) return;
+        }
+        std::setlocale(LC_CTYPE, "");
+    }
+}
+
+void tty::choose_locale() {
+    locale_open();
+    if (!has_cyrillic()) {
+        const char* cs = nl_langinfo(CODESET);
+        std::fprintf(stderr,
+                     "zok: the character set %s cannot show Russian texts; set LC_ALL (or LC_CTYPE, "
+                     "LANG) to a UTF-8, KOI8-R, CP1251 or CP866 locale\n",
+                     cs && *cs ? cs : "of the locale");
+    }
+}

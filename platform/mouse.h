@@ -1,0 +1,24 @@
+// Mouse events among the key codes: a click or a wheel step at a cell of the page, packed
+// into one code above every key code, and the xterm mouse report that gives one.
+#pragma once
+
+enum mouse_kind { m_click = 0, m_wheelup = 1, m_wheeldn = 2 };
+
+struct mouse_at {
+    int kind;   // mouse_kind
+    int x, y;   // the cell: row 0..24, column 0..79
+};
+
+constexpr int mouse_first = 2000;               // codes mouse_first .. mouse_first + 3 * 2000 - 1
+constexpr int mouse_code(int kind, int x, int y) { return mouse_first + kind * 2000 + x * 80 + y; }
+constexpr bool is_mouse(int code) { return code >= mouse_first && code < mouse_first + 3 * 2000; }
+constexpr mouse_at mouse_of(int code) {
+    int c = code - mouse_first;
+    return {c / 2000, c % 2000 / 80, c % 80};
+}
+
+// The code of one xterm mouse report: button byte b (without the offset of 32 of the
+// X10 form), the 1-based column and row, press or release. A press of the first button
+// is a click and the wheel's two directions are steps; releases, drags, the other buttons
+// give -1. A cell beyond the page counts at the page's nearest edge, where no box is.
+int mouse_report(int b, int col, int row, bool press);

@@ -1,0 +1,204 @@
+// The terminal back end's output: colour pairs and glyphs chosen for the terminal and the
+// locale, the page drawn cell by cell where it changed, the notice of a too small window.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/look.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "platform/termparts.h"
+
+using namespace tty;
+
+namespace {
+constexpr int rows = 25, cols = 80;
+
+int colours = 0;            // 16, 8, or 0 for the monochrome look
+wchar_t glyph[256];         // what each CP866 byte shows as
+attr_t glyph_attr[256];     // A_ALTCHARSET where a line-drawing fallback is used
+
+unsigned char shown[page_bytes];   // the page as last drawn, to draw only changes
+bool shown_valid = false;
+const unsigned char* last_page = nullptr;
+int last_x = 50, last_y = 50;
+bool too_small = false;
+int cursor_shown = -1;
+
+// One pair per foreground and background, numbered in the terminal's colours:
+// 1 + bg * 16 + fg with 16 colours, bg * 8 + fg with 8 (pair 0 is the terminal's own).
+void setup_colours() {
+    const char* nc = std::getenv("NO_COLOR");
+    colours = 0;
+    if ((nc && *nc) || !has_colors() || start_color() != OK) return;
+    use_default_colors();   // outside the page (a larger window, the notice): the user's colours
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+        colours = 16;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 16; ++fg)
+                init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(fg), static_cast<short>(bg));
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        colours = 8;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg)
+                if (bg || fg) init_pair(static_cast<short>(bg * 8 + fg), static_cast<short>(fg), static_cast<short>(bg));
+    }
+}
+
+// Line-drawing arms of a box-drawing character: up 1, down 2, left 4, right 8.
+int box_arms(char32_t u) {
+    switch (u) {
+    case 0x2502: return 3;
+    case 0x2500: return 12;
+    case 0x250C: return 10;
+    case 0x2510: return 6;
+    case 0x2514: return 9;
+    case 0x2518: return 5;
+    case 0x251C: return 11;
+    case 0x2524: return 7;
+    case 0x252C: return 14;
+    case 0x2534: return 13;
+    case 0x253C: return 15;
+    case 0x2550: return 12;
+    case 0x2551: return 3;
+    default: break;
+    }
+    static const int groups[] = {10, 6, 9, 5, 11, 7, 14, 13, 15};   // U+2552..U+256C by threes
+    if (u >= 0x2552 && u <= 0x256C) return groups[(u - 0x2552) / 3];
+    return 0;
+}
+
+// Glyphs the locale cannot show fall back to the terminal's line drawing, or '?'.
+void setup_glyphs() {
+    for (int b = 0; b < 256; ++b) {
+        char32_t u = cp866::to_unicode[b];
+        glyph[b] = static_cast<wchar_t>(u);
+        glyph_attr[b] = 0;
+        char buf[MB_LEN_MAX];
+        std::mbstate_t st{};
+        if (u < 0x80 || (std::wcrtomb(buf, static_cast<wchar_t>(u), &st) != static_cast<std::size_t>(-1) &&
+                         wcwidth(static_cast<wchar_t>(u)) == 1))
+            continue;
+        static const char acs_by_arms[16] = {0, 0, 0, 'x', 0, 'j', 'k', 'u', 0, 'm', 'l', 't', 'q', 'v', 'w', 'n'};
+        char a = acs_by_arms[box_arms(u)];
+        if (u >= 0x2591 && u <= 0x2593) a = 'a';
+        if (u == 0x2588 || (u >= 0x2580 && u <= 0x2590)) a = '0';
+        if (a) {
+            glyph[b] = a;
+            glyph_attr[b] = A_ALTCHARSET;
+        } else {
+            glyph[b] = L'?';
+        }
+    }
+}
+
+void draw_cell(int x, int y, unsigned char ch, unsigned char at) {
+    look l = attr_look(at, colours);
+    attr_t a = (l.bold ? A_BOLD : 0) | (l.reverse ? A_REVERSE : 0) | (l.underline ? A_UNDERLINE : 0) |
+               (l.blink ? A_BLINK : 0);
+    short pair = 0;
+    if (colours == 16) pair = static_cast<short>(1 + l.bg * 16 + l.fg);
+    if (colours == 8) pair = static_cast<short>(l.bg * 8 + l.fg);
+    wchar_t wc[2] = {l.blank ? L' ' : glyph[ch], 0};
+    cchar_t cc;
+    setcchar(&cc, wc, a | (l.blank ? 0 : glyph_attr[ch]), pair, nullptr);
+    mvwadd_wch(stdscr, x, y, &cc);
+}
+
+void show_cursor(int on) {
+    if (cursor_shown == on) return;
+    cursor_shown = on;
+    if (curs_set(on) == ERR && !on) cursor_shown = -1;
+}
+
+// The window is smaller than the page: a short notice until it grows again.
+void show_notice() {
+    static const char* const lines_text[2] = {"Окно мало: нужно не меньше 80 x 25"_cp, "сейчас "_cp};
+    werase(stdscr);
+    char size[32];
+    std::snprintf(size, sizeof size, "%d x %d", COLS, LINES);
+    for (int r = 0; r < 2 && r < LINES; ++r) {
+        std::string t = lines_text[r];
+        if (r == 1) t += size;
+        int n = 0;
+        for (unsigned char c : t) {
+            if (n >= COLS) break;
+            wchar_t wc[2] = {glyph[c], 0};
+            cchar_t cc;
+            setcchar(&cc, wc, glyph_attr[c], 0, nullptr);
+            mvwadd_wch(stdscr, r, n++, &cc);
+        }
+    }
+    show_cursor(0);
+    wrefresh(stdscr);
+}
+}  // namespace
+
+void tty::setup_output() {
+    setup_colours();
+    setup_glyphs();
+}
+
+void tty::reset_output() {
+    werase(stdscr);
+    shown_valid = false;
+    too_small = false;
+    cursor_shown = -1;
+    last_page = nullptr;
+}
+
+void tty::redraw() {
+    shown_valid = false;
+    clearok(curscr, TRUE);
+    if (last_page) term_present(last_page, last_x, last_y);
+}
+
+bool tty::notice_shown() { return too_small; }
+
+void term_present(const unsigned char* page, int curx, int cury) {
+    if (!is_open || gone) return;
+    last_page = page;
+    last_x = curx;
+    last_y = cury;
+    if (LINES < rows || COLS < cols) {
+        too_small = true;
+        show_notice();
+        return;
+    }
+    if (too_small) {
+        too_small = false;
+        werase(stdscr);
+        shown_valid = false;
+    }
+    for (int x = 0; x < rows; ++x)
+        for (int y = 0; y < cols; ++y) {
+            int o = x * 160 + y * 2;
+            if (shown_valid && shown[o] == page[o] && shown[o + 1] == page[o + 1]) continue;
+            draw_cell(x, y, page[o], page[o + 1]);
+        }
+    std::memcpy(shown, page, page_bytes);
+    shown_valid = true;
+    if (curx >= 0 && curx < rows && cury >= 0 && cury < cols) {
+        wmove(stdscr, curx, cury);
+        show_cursor(1);
+    } else {
+        show_cursor(0);
+        if (cursor_shown < 0) wmove(stdscr, rows - 1, cols - 1);   // no way to hide it
+    }
+    wrefresh(stdscr);
+}
+
+void term_beep() {
+    if (is_open && !gone) beep();
+}
+
+void term_pause(int ms) {
+    if (ms > 0) napms(ms);
+}

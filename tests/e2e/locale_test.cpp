@@ -1,0 +1,104 @@
+// The locale the program meets: none at all (it takes a UTF-8 one and shows the texts),
+// KOI8-R (its own bytes), and one whose characters have no Cyrillic (a line on stderr that
+// names the setting, then substitutes). Locales the machine lacks are made with localedef
+// in the test's directory where that works, and the test is skipped where it does not.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/scenario.h"
+#include "tests/support/tmux.h"
+#include "tests/support/workdir.h"
+
+namespace {
+using locale_test = tmux_test;
+
+const char* const mainhead = "        Запись       входные Данные       Вычисления       Описания           ";
+const char* const note1 = "Ввод исходных данных задачи ";
+
+// A directory holding the locale `name` (built from `source` and `charmap`); empty when
+// localedef is missing or refuses.
+std::string make_locale(const std::string& name, const std::string& source, const std::string& charmap) {
+    std::string dir = temp_dir();
+    std::string cmd = "localedef -i " + source + " -f " + charmap + " " + dir + "/" + name + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(dir + "/" + name)) {
+        std::filesystem::remove_all(dir);
+        return "";
+    }
+    return dir;
+}
+
+std::string koi8r(const char* utf8) {
+    // The few letters and lines the test looks for, KOI8-R's own codes.
+    std::string out;
+    for (const char* p = utf8; *p;) {
+        struct {
+            const char* u;
+            unsigned char k;
+        } table[] = {{"З", 0xFA}, {"а", 0xC1}, {"п", 0xD0}, {"и", 0xC9}, {"с", 0xD3}, {"ь", 0xD8},
+                     {"Д", 0xE4}, {"н", 0xCE}, {"ы", 0xD9}, {"е", 0xC5}, {"═", 0xA0}, {"╔", 0xA5}};
+        bool found = false;
+        for (auto& t : table) {
+            std::size_t n = std::char_traits<char>::length(t.u);
+            if (std::string(p, n) == t.u) {
+                out.push_back(static_cast<char>(t.k));
+                p += n;
+                found = true;
+                break;
+            }
+        }
+        if (!found) out.push_back(*p++);
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(locale_test, NoLocaleShowsTheTexts) {
+    run = tmux_start("exec env -u LANG -u LC_ALL -u LC_CTYPE \"$ZOK\" 1 2 2>err");
+    ASSERT_TRUE(tmux_wait_text(run, note1));
+    EXPECT_EQ(tmux_row(run, 0), std::string(" ") + mainhead + " ");
+    EXPECT_EQ(tmux_row(run, 1, 0, 19), "╔═════════  Данные  ");
+    EXPECT_EQ(tmux_row(run, 9, 79, 79), "╝");
+    EXPECT_EQ(get_file(run.dir + "/err"), "") << "nothing to complain about";
+}
+
+TEST_F(locale_test, Koi8rGetsItsOwnBytes) {
+    std::string loc = make_locale("ru_RU.KOI8-R", "ru_RU", "KOI8-R");
+    if (loc.empty()) GTEST_SKIP() << "localedef cannot build ru_RU.KOI8-R here";
+    tmux_opts o;
+    o.env = {"LOCPATH=" + loc, "LANG=ru_RU.KOI8-R"};
+    // The program starts once the pane's output is recorded.
+    run = tmux_start("while [ ! -e go ]; do sleep 0.02; done; exec \"$ZOK\" 1 2 2>err", o);
+    tmux_record(run);
+    put_file(run.dir + "/go", "");
+    std::string out;
+    for (int t = 0; t < 5000 && out.find(koi8r("Данные")) == std::string::npos; t += 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        out = get_file(run.dir + "/output");
+    }
+    std::filesystem::remove_all(loc);
+    for (const char* w : {"Запись", "Данные", "╔═"})
+        EXPECT_NE(out.find(koi8r(w)), std::string::npos) << w << " in KOI8-R";
+    for (const char* w : {"Запись", "Данные", "═"})
+        EXPECT_EQ(out.find(w), std::string::npos) << w << " in UTF-8 where KOI8-R is wanted";
+    EXPECT_EQ(get_file(run.dir + "/err"), "");
+}
+
+TEST_F(locale_test, CharsetWithoutCyrillicSaysWhatToChange) {
+    std::string loc = make_locale("en_US.ISO-8859-1", "en_US", "ISO-8859-1");
+    if (loc.empty()) GTEST_SKIP() << "localedef cannot build en_US.ISO-8859-1 here";
+    tmux_opts o;
+    o.env = {"LOCPATH=" + loc, "LANG=en_US.ISO-8859-1"};
+    run = tmux_start("exec \"$ZOK\" 1 2 2>err", o);
+    bool up = tmux_wait_text(run, "??????");
+    std::filesystem::remove_all(loc);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(get_file(run.dir + "/err"),
+              "zok: the character set ISO-8859-1 cannot show Russian texts; set LC_ALL (or LC_CTYPE, "
+              "LANG) to a UTF-8, KOI8-R, CP1251 or CP866 locale\n");
+    EXPECT_EQ(tmux_row(run, 1, 0, 1), "lq") << "frames from the terminal's line drawing";
+}
