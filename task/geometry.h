@@ -35,8 +35,12 @@ extern list_knots* root_tree;
 
 // The graph (graph.cpp).
 void initreb(const float* mm);   // start X, start Y, end X, end Y
+// n edges of four floats each, as n calls of initreb would add them, in one go when the
+// model is empty (the lists are linked once at the end).
+void initrebs(const float* mm, int n);
 list_vershina* initver(float x, float y);
 void clearmodel();               // releases the edges and the vertices, empties both lists
+int graphblocks();               // tracked blocks that hold the vertices and the edges
 
 // The tree (tree.cpp).
 int over(const list_rebro* reb, float y0, float y1);
@@ -51,10 +55,18 @@ float getmed();
 list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
 list_knots* balance(list_knots** pnt, int num);
 void clearlist(list_adr_rebro* adr);
-void deltree(list_knots* rtr);
-// The whole construction: a chain over the edge list, trapezium over bymin..bymax, the
-// chain released. None when there is no edge.
+void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
+// The descent of treesearch through a tree that maketree built from ranks, by an array of
+// its nodes made on the first query; false, with nothing done, for any other tree.
+bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+// Tracked blocks that hold the nodes of a tree maketree or trapezium built.
+int treeblocks(const list_knots* rtr);
+// The whole construction: the tree trapezium gives over bymin..bymax for a chain of the
+// edge list; none when there is no edge. Edges in one left-to-right order are built
+// through their ranks (task/order.h), any other input by trapezium itself.
 list_knots* maketree();
+// The same tree always by trapezium, as the rules state it.
+list_knots* maketree_literal();
 // Times balance had to take a median node as a root since the last call (the " error
 // list " check; the construction never leads there).
 int balfaults();
