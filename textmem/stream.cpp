@@ -77,34 +77,35 @@ char* mread() {
 
 int mreadend() { return !lsvar || *lsvar == 0; }
 
+namespace {
+// The number at *sp as valtoi reads it (blanks, a sign, digits, saturated at INT_MAX);
+// *sp moves on to where the digits stop.
+int leadint(const char** sp) {
+    const char* s = *sp;
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    long long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v <= INT_MAX) v = v * 10 + (*s - '0');
+    if (v > INT_MAX) v = INT_MAX;
+    *sp = s;
+    return static_cast<int>(neg ? -v : v);
+}
+}  // namespace
+
 int mreadint() {
     if (!lsvar) return 0;
     // valtoi, and the cursor moved on from where the digits stopped: one pass over the value.
     const char* s = lsvar;
-    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
-    bool neg = false;
-    if (*s == '+' || *s == '-') neg = *s++ == '-';
-    long long v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if (v <= INT_MAX) v = v * 10 + (*s - '0');
-    if (v > INT_MAX) v = INT_MAX;
+    int v = leadint(&s);
     while (*s && *s != sep) ++s;
     if (*s == sep) ++s;
     lsvar = s;
-    return static_cast<int>(neg ? -v : v);
+    return v;
 }
 
-int valtoi(const char* s) {
-    if (!s) return 0;
-    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
-    bool neg = false;
-    if (*s == '+' || *s == '-') neg = *s++ == '-';
-    long long v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if (v <= INT_MAX) v = v * 10 + (*s - '0');
-    if (v > INT_MAX) v = INT_MAX;
-    return static_cast<int>(neg ? -v : v);
-}
+int valtoi(const char* s) { return s ? leadint(&s) : 0; }
 
 void moutini(list* adr, int atr) {
     blankline(adr, atr);
