@@ -28,7 +28,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=OFF >/dev/null
 	cmake --build build -j $(JOBS)
 
 build-asan: deps
@@ -48,8 +48,15 @@ test-asan: build-asan
 test: test-plain test-asan
 test: fuzz-smoke
 
+# The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else).
+BENCH_PACKAGES := libcgal-dev
 bench: build
+	@dpkg-query -W -f='$${Status}' $(BENCH_PACKAGES) 2>/dev/null | grep -q "install ok installed" || \
+	  { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(BENCH_PACKAGES); }
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
+	cmake --build build -j $(JOBS) --target zok_bench zok_cgal
 	./build/zok_bench
+	./build/zok_cgal
 
 # The pictures of the built-in example, the second example and a graph of 999 edges,
 # written to build/pictures and rendered to PNG beside them.

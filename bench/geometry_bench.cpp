@@ -1,182 +1,169 @@
-// Timing of the point-location computation on 999 non-crossing edges (a random selection
-// of the edges of a triangulation of random points in 0..9999): the preprocessing as the
-// calculation menu runs it (values read, graph, tree, printout), 100,000 queries, and the
-// picture of the calculation with 100 located points.
-#include <algorithm>
-#include <chrono>
+// Timing of the point-location computation: the preprocessing as the calculation menu runs
+// it (values read, graph, tree, printout) and queries of random points, on 999 non-crossing
+// edges (random selections of the edges of triangulations of random points in 0..9999) or
+// on the edges of a file; and the growth of the times from 1,000 to 10,000 edges on long
+// and on short edges; and the picture of a calculation with 100 located points.
+//   zok_bench [--file EDGES] [--runs N] [--sets N]
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "input/user.h"
-#include "memory/alloc.h"
+#include "bench/zokrun.h"
 #include "platform/platform.h"
 #include "platform/script.h"
-#include "task/geometry.h"
-#include "task/math.h"
 #include "task/svg.h"
-#include "tests/support/edgesets.h"
-#include "textmem/blocks.h"
-#include "textmem/stream.h"
 
 namespace {
-using clk = std::chrono::steady_clock;
+using namespace bench;
 
-double us_since(clk::time_point t0) {
-    return std::chrono::duration<double, std::micro>(clk::now() - t0).count();
-}
-
-struct prep {
-    double total, read_graph, tree, print;
-    int lines;
+struct series {
+    std::vector<double> totals, reads, trees, prints, releases, perquery, pictures;
+    long picbytes = 0;
+    int nodes = 0, edgenodes = 0, maxdepth = 0, lines = 0;
 };
 
-// One preprocessing on a fresh results text, timed as a whole and in its stages; the
-// model and the text are released afterwards.
-prep run_once(const std::string& values) {
-    std::string v = values;
-    dsyms = v.data();
-    list* first = static_cast<list*>(salloc(1, sizeof(list)));
-    list* last = first;
-    int rows = 1;
-    moutini(first, 18);
-    auto t0 = clk::now();
-    prginst();
-    double total = us_since(t0);
-    moutpark(&last, &rows);
-    clmem(first, rows);
-    parkdata();
-
-    // The same work stage by stage.
-    prep p{total, 0, 0, 0, rows};
-    first = static_cast<list*>(salloc(1, sizeof(list)));
-    moutini(first, 18);
-    rows = 1;
-    t0 = clk::now();
-    mreadon(dsyms);
-    int cnt = mreadint();
-    float poi[4];
-    for (int i = 0; i < cnt; ++i) {
-        for (float& f : poi) f = static_cast<float>(mreadint());
-        initreb(poi);
+void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g, series* s,
+             bool picture = false) {
+    std::string values = valuestring(es);
+    for (int r = 0; r < reps; ++r) {
+        prep p = run_once(values);
+        s->totals.push_back(p.total);
+        s->reads.push_back(p.read_graph);
+        s->trees.push_back(p.tree);
+        s->prints.push_back(p.print);
+        s->releases.push_back(p.release);
+        s->lines = std::max(s->lines, p.lines);
     }
-    p.read_graph = us_since(t0);
-    t0 = clk::now();
-    root_tree = maketree();
-    p.tree = us_since(t0);
-    t0 = clk::now();
-    treeans(root_tree);
-    p.print = us_since(t0);
-    moutpark(&last, &rows);
-    clmem(first, rows);
-    parkdata();
-    return p;
+    if (queries == 0) return;
+    model m{values};
+    build(&m);
+    int en = 0;
+    s->nodes = std::max(s->nodes, count_nodes(root_tree, &en));
+    s->edgenodes = std::max(s->edgenodes, en);
+    s->maxdepth = std::max(s->maxdepth, depth(root_tree));
+    std::vector<float> pts = points(g, queries);
+    long found = 0;
+    s->perquery.push_back(time_queries(pts, &found));
+    if (found < 0) std::puts("");   // keeps the loop from being optimised away
+
+    // The picture, with 100 reports in the results text.
+    for (int q = 0; picture && q < 100; ++q) {
+        m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
+        m.last = m.last->next;
+        ++m.rows;
+        moutini(m.last, 18);
+        locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
+        moutpark(&m.last, &m.rows);
+    }
+    for (int r = 0; picture && r < reps; ++r) {
+        long n = 0;
+        auto t0 = clk::now();
+        char* doc = svgpicture(m.values.c_str(), m.first, m.rows, &n);
+        s->pictures.push_back(us_since(t0));
+        s->picbytes = std::max(s->picbytes, n);
+        sfree(doc);
+    }
+    done(&m);
 }
 
-int count_nodes(const list_knots* k, int* edges) {
-    if (!k) return 0;
-    if (k->reb) ++*edges;
-    return 1 + count_nodes(k->left, edges) + count_nodes(k->right, edges);
+void report(const series& s, int queries) {
+    std::printf("tree: up to %d nodes (%d edge nodes), depth up to %d; printout up to %d lines\n",
+                s.nodes, s.edgenodes, s.maxdepth, s.lines);
+    figures t = summary(s.totals);
+    std::printf("preprocessing (prginst): best %.0f us, median %.0f us, worst %.0f us\n", t.best,
+                t.median, t.worst);
+    figures r = summary(s.reads), tr = summary(s.trees), p = summary(s.prints),
+            rel = summary(s.releases);
+    std::printf("  values + graph %.0f us, tree %.0f us, printout %.0f us (best)\n", r.best, tr.best,
+                p.best);
+    std::printf("  values + graph %.0f us, tree %.0f us, printout %.0f us (median)\n", r.median,
+                tr.median, p.median);
+    std::printf("  release of the model and the text %.0f us (best), %.0f us (median)\n", rel.best,
+                rel.median);
+    figures q = summary(s.perquery);
+    std::printf("query (treesearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
+                queries, q.best, q.median, q.worst);
+    figures pic = summary(s.pictures);
+    std::printf("picture (svgpicture, 100 located points, up to %ld bytes): best %.0f us, median %.0f us, "
+                "worst %.0f us; median %.2f x the preprocessing's\n",
+                s.picbytes, pic.best, pic.median, pic.worst, pic.median / t.median);
 }
 
-int depth(const list_knots* k) {
-    return k ? 1 + std::max(depth(k->left), depth(k->right)) : 0;
+// Medians of the preprocessing and of its tree stage on sets of 1,000 to 10,000 edges.
+void growth(const char* name, std::vector<seg> (*make)(std::mt19937&, int), std::mt19937& g) {
+    const int sizes[] = {1000, 2000, 5000, 10000};
+    double tree[4], total[4], query[4];
+    std::printf("growth, %s:\n", name);
+    for (int k = 0; k < 4; ++k) {
+        series s;
+        for (int set = 0; set < 3; ++set) measure(make(g, sizes[k]), 3, 20000, g, &s);
+        tree[k] = summary(s.trees).median;
+        total[k] = summary(s.totals).median;
+        query[k] = summary(s.perquery).median;
+        std::printf("  %5d edges: preprocessing %8.0f us, tree %7.0f us, query %6.1f ns (medians); "
+                    "%d nodes, depth %d\n",
+                    sizes[k], total[k], tree[k], query[k], s.nodes, s.maxdepth);
+    }
+    std::printf("  exponent 1,000 -> 10,000 edges: preprocessing %.2f, tree %.2f, query %.2f\n",
+                exponent(total[0], 1000, total[3], 10000), exponent(tree[0], 1000, tree[3], 10000),
+                exponent(query[0], 1000, query[3], 10000));
+}
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr, "usage: zok_bench [--file EDGES] [--runs N] [--sets N]\n");
+    std::exit(2);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     plat_script({});   // no terminal: the bell of the preprocessing is only counted
     std::mt19937 g(20240601);
-    // Optional arguments: the number of edge sets and of runs per set.
-    const int sets = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const int queries = 100000;
-    std::vector<double> totals, reads, trees, prints, perquery, pictures;
-    long picbytes = 0;
-    int nodes = 0, edgenodes = 0, maxdepth = 0, lines = 0;
-    for (int s = 0; s < sets; ++s) {
-        std::vector<seg> es;
-        for (int n = 340; static_cast<int>(es.size()) < 999; n += 10)
-            es = triangulation(g, n, 10000, 999);
-        std::string values = valuestring(es);
-        for (int r = 0; r < reps; ++r) {
-            prep p = run_once(values);
-            totals.push_back(p.total);
-            reads.push_back(p.read_graph);
-            trees.push_back(p.tree);
-            prints.push_back(p.print);
-            lines = std::max(lines, p.lines);
+    const char* file = nullptr;
+    int sets = 10, reps = 5, positional = 0;
+    for (int k = 1; k < argc; ++k) {
+        std::string a = argv[k];
+        if ((a == "--file" || a == "--runs" || a == "--sets") && k + 1 < argc) {
+            const char* v = argv[++k];
+            if (a == "--file")
+                file = v;
+            else if (a == "--runs")
+                reps = std::max(1, std::atoi(v));
+            else
+                sets = std::max(1, std::atoi(v));
+        } else if (!a.empty() && a[0] != '-' && positional < 2) {
+            // The older form: zok_bench SETS RUNS.
+            (positional++ == 0 ? sets : reps) = std::max(1, std::atoi(a.c_str()));
+        } else {
+            usage();
         }
-
-        // Queries against the tree of this set.
-        std::string v = values;
-        dsyms = v.data();
-        list* first = static_cast<list*>(salloc(1, sizeof(list)));
-        list* last = first;
-        int rows = 1;
-        moutini(first, 18);
-        prginst();
-        moutpark(&last, &rows);
-        int en = 0;
-        nodes = std::max(nodes, count_nodes(root_tree, &en));
-        edgenodes = std::max(edgenodes, en);
-        maxdepth = std::max(maxdepth, depth(root_tree));
-        std::uniform_real_distribution<float> c(0.0f, 9999.0f);
-        std::vector<float> pts(2 * queries);
-        for (float& f : pts) f = c(g);
-        long found = 0;
-        auto t0 = clk::now();
-        for (int q = 0; q < queries; ++q) {
-            list_rebro* lt = nullptr;
-            list_rebro* rt = nullptr;
-            treesearch(root_tree, pts[2 * q], pts[2 * q + 1], &lt, &rt);
-            found += (lt != nullptr) + (rt != nullptr);
-        }
-        perquery.push_back(us_since(t0) * 1000.0 / queries);
-        if (found < 0) std::puts("");   // keeps the loop from being optimised away
-
-        // The picture, with 100 reports in the results text.
-        for (int q = 0; q < 100; ++q) {
-            last->next = static_cast<list*>(salloc(1, sizeof(list)));
-            last = last->next;
-            ++rows;
-            moutini(last, 18);
-            locreport(static_cast<float>(static_cast<int>(pts[2 * q])), static_cast<float>(static_cast<int>(pts[2 * q + 1])));
-            moutpark(&last, &rows);
-        }
-        for (int r = 0; r < reps; ++r) {
-            long n = 0;
-            t0 = clk::now();
-            char* doc = svgpicture(v.c_str(), first, rows, &n);
-            pictures.push_back(us_since(t0));
-            picbytes = std::max(picbytes, n);
-            sfree(doc);
-        }
-        clmem(first, rows);
-        parkdata();
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    const int queries = 100000;
+    series s;
+    if (file) {
+        std::vector<seg> es;
+        bool opened = false;
+        if (!bench::readfile(file, &es, &opened)) {
+            if (!opened)
+                std::fprintf(stderr, "zok_bench: %s: %s\n", file, std::strerror(errno));
+            else
+                std::fprintf(stderr, "zok_bench: %s: not an edge file (a count, then x1 y1 x2 y2 a line)\n",
+                             file);
+            return 1;
+        }
+        std::printf("%s: %zu edges, %d runs\n", file, es.size(), reps);
+        measure(es, reps, queries, g, &s, true);
+        report(s, queries);
+        return 0;
+    }
+    for (int set = 0; set < sets; ++set) measure(longedges(g, 999), reps, queries, g, &s, true);
     std::printf("999 non-crossing edges, %d edge sets x %d runs\n", sets, reps);
-    std::printf("tree: up to %d nodes (%d edge nodes), depth up to %d; printout up to %d lines\n",
-                nodes, edgenodes, maxdepth, lines);
-    std::printf("preprocessing (prginst): best %.0f us, median %.0f us, worst %.0f us\n",
-                best(totals), median(totals), worst(totals));
-    std::printf("  values + graph %.0f us, tree %.0f us, printout %.0f us (best)\n", best(reads),
-                best(trees), best(prints));
-    std::printf("  values + graph %.0f us, tree %.0f us, printout %.0f us (median)\n",
-                median(reads), median(trees), median(prints));
-    std::printf("query (treesearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
-                queries, best(perquery), median(perquery), worst(perquery));
-    std::printf("picture (svgpicture, 100 located points, up to %ld bytes): best %.0f us, median %.0f us, "
-                "worst %.0f us; median %.2f x the preprocessing's\n",
-                picbytes, best(pictures), median(pictures), worst(pictures),
-                median(pictures) / median(totals));
+    report(s, queries);
+    growth("long edges (random selections of sweep triangulations)", longedges, g);
+    growth("short edges (triangulated jittered grids)", shortedges, g);
     return 0;
 }

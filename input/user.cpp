@@ -39,7 +39,7 @@ char info_values[sizeof info];
 
 char* newflags(const char* s) {
     std::size_t n = std::strlen(s);
-    char* f = static_cast<char*>(salloc(static_cast<int>(n + 1), 1));
+    char* f = static_cast<char*>(salloc(n + 1, 1));
     std::memcpy(f, s, n);
     return f;
 }

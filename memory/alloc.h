@@ -8,6 +8,10 @@
 // block can have (a negative int converted, a product past the address space) ends the
 // program as exhausted memory does.
 void* salloc(std::size_t num, std::size_t size);
+// salloc for a caller that writes every byte of the block before anything reads it (the
+// text stream's runs of lines): a block of a few kilobytes that was released and is handed
+// out again keeps its old bytes instead of being zeroed first.
+void* sallocfill(std::size_t num, std::size_t size);
 void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
 void alloc_release();              // releases every tracked block (the orderly exit does it)
 

@@ -27,7 +27,7 @@ struct list_knots {      // a tree node: an edge node when reb is set, else a me
     list_knots* right;   // right of the edge / the upper slab
 };
 
-// The model, shared by graph.cpp, tree.cpp and query.cpp.
+// The model, shared by graph.cpp, tree.cpp, rankedtree.cpp and query.cpp.
 extern list_vershina* listver;   // by y, largest first
 extern list_rebro* listreb;      // by a.y, largest first
 extern float bymin, bymax;       // vertical extent of the vertex list
@@ -35,10 +35,14 @@ extern list_knots* root_tree;
 
 // The graph (graph.cpp).
 void initreb(const float* mm);   // start X, start Y, end X, end Y
+// n edges of four floats each, as n calls of initreb would add them, in one go when the
+// model is empty (the lists are linked once at the end).
+void initrebs(const float* mm, int n);
 list_vershina* initver(float x, float y);
 void clearmodel();               // releases the edges and the vertices, empties both lists
+int graphblocks();               // tracked blocks that hold the vertices and the edges
 
-// The tree (tree.cpp).
+// The tree (tree.cpp; the construction from ranks and the search, rankedtree.cpp).
 int over(const list_rebro* reb, float y0, float y1);
 int intern(const list_rebro* reb, float y0, float y1);
 int cmpvr(const list_vershina* v, const list_rebro* r);
@@ -51,16 +55,26 @@ float getmed();
 list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
 list_knots* balance(list_knots** pnt, int num);
 void clearlist(list_adr_rebro* adr);
-void deltree(list_knots* rtr);
-// The whole construction: a chain over the edge list, trapezium over bymin..bymax, the
-// chain released. None when there is no edge.
+void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
+// The descent of treesearch through a tree that maketree built from ranks, by an array of
+// its nodes made on the first query; false, with nothing done, for any other tree.
+bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+// Tracked blocks that hold the nodes of a tree maketree or trapezium built.
+int treeblocks(const list_knots* rtr);
+// The whole construction: the tree trapezium gives over bymin..bymax for a chain of the
+// edge list; none when there is no edge. Edges in one left-to-right order are built
+// through their ranks (task/order.h), any other input by trapezium itself.
 list_knots* maketree();
+// The same tree always by trapezium, as the rules state it.
+list_knots* maketree_literal();
 // Times balance had to take a median node as a root since the last call (the " error
 // list " check; the construction never leads there).
 int balfaults();
 
-// The search and the texts (query.cpp).
+// The search of the point (x, y): its left and right boundary edges, where there are any.
 void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+
+// The texts (query.cpp).
 void ansreb(const list_rebro* reb);
 void treeans(const list_knots* rtr);
 // One query report for the point (x, y): search, bell, the three report lines.

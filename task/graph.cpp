@@ -7,8 +7,11 @@
 // time in the square of the count, so each list keeps an index beside it: the first and
 // last record of every key's run (ordered, to find where a new run goes) and a hash of the
 // records already stored (for merging). The lists themselves are exactly the walk's.
+// The input's edges come in one batch (initrebs), which links the lists once at the end.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -17,6 +20,7 @@
 
 #include "memory/alloc.h"
 #include "task/geometry.h"
+#include "textmem/pool.h"
 
 list_vershina* listver = nullptr;
 list_rebro* listreb = nullptr;
@@ -51,6 +55,9 @@ struct vpairhash {
 };
 std::unordered_set<vpair, vpairhash> estored;
 
+// The records come from one pool, released with the model.
+pool records;
+
 // Equal floats give equal keys (+0 and -0 alike).
 std::uint64_t pointkey(float x, float y) {
     x += 0.0f;
@@ -61,18 +68,40 @@ std::uint64_t pointkey(float x, float y) {
     return (std::uint64_t{bx} << 32) | by;
 }
 
+bool stale = false;   // the lists were linked by a batch; the index is built on demand
+
 void clearindex() {
     vruns.clear();
     vstored.clear();
     eruns.clear();
     estored.clear();
+    stale = false;
+}
+
+// The index of lists that a batch linked, for insertions one by one after it.
+void freshen() {
+    if (!stale) return;
+    clearindex();
+    for (list_vershina* v = listver; v; v = v->next) {
+        vstored[pointkey(v->x, v->y)] = v;
+        vrun& run = vruns[v->y];
+        if (!run.first) run.first = v;
+        run.last = v;
+    }
+    for (list_rebro* r = listreb; r; r = r->next) {
+        estored.insert({r->a, r->b});
+        erun& run = eruns[r->a->y];
+        if (!run.first) run.first = r;
+        run.last = r;
+    }
 }
 }  // namespace
 
 list_vershina* initver(float x, float y) {
+    freshen();
     if (!listver) {
         clearindex();
-        auto* v = static_cast<list_vershina*>(salloc(1, sizeof(list_vershina)));
+        auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
         v->x = x;
         v->y = y;
         listver = v;
@@ -88,7 +117,7 @@ list_vershina* initver(float x, float y) {
     auto found = vstored.find(pointkey(x, y));
     if (found != vstored.end()) return found->second;
 
-    auto* v = static_cast<list_vershina*>(salloc(1, sizeof(list_vershina)));
+    auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
     v->x = x;
     v->y = y;
     vstored[pointkey(x, y)] = v;
@@ -116,6 +145,7 @@ list_vershina* initver(float x, float y) {
 
 void initreb(const float* mm) {
     if (mm[1] == mm[3]) return;
+    freshen();
     list_vershina* s = initver(mm[0], mm[1]);
     list_vershina* e = initver(mm[2], mm[3]);
     list_vershina* a = mm[1] < mm[3] ? s : e;
@@ -124,7 +154,7 @@ void initreb(const float* mm) {
     if (!listreb) eruns.clear(), estored.clear();
     if (!estored.insert({a, b}).second) return;   // the same edge is stored already
 
-    auto* r = static_cast<list_rebro*>(salloc(1, sizeof(list_rebro)));
+    auto* r = static_cast<list_rebro*>(palloc(&records, sizeof(list_rebro)));
     r->a = a;
     r->b = b;
     if (!listreb || key >= listreb->a->y) {
@@ -148,18 +178,143 @@ void initreb(const float* mm) {
     }
 }
 
+namespace {
+// The batch: vertices and edges are looked up in open-addressing tables and remembered in
+// order of arrival with the way they went in (in front of everything, or behind their run);
+// the lists are linked once at the end, run by run, the ones put in front in reverse order
+// of arrival and then the others in order of arrival: what the insertions one by one give,
+// since a key that was once below the head's stays below it.
+struct arrival {
+    void* rec;
+    float key;
+    bool front;
+};
+std::vector<arrival> varr, earr;
+std::vector<std::uint64_t> vslot;   // a tag of the point, or 0 for free
+std::vector<int> vidx;              // ... and its vertex's arrival
+std::vector<std::uint64_t> eslot;   // a tag of the edge's two vertices, or 0 for free
+std::vector<int> eidx;
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 31;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// The float's order as an unsigned number's, for a key sorted largest first.
+std::uint64_t downward(float y) {
+    std::uint32_t u;
+    std::memcpy(&u, &y, 4);
+    u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+    return ~u;
+}
+
+template <typename T>
+T* linkruns(std::vector<arrival>& arr) {
+    std::vector<std::uint64_t> order(arr.size());
+    const std::uint64_t n = arr.size();
+    for (std::uint64_t i = 0; i < n; ++i) {
+        std::uint64_t place = arr[i].front ? n - 1 - i : n + i;   // front ones first, newest first
+        order[i] = (downward(arr[i].key) << 32) | place;
+    }
+    std::sort(order.begin(), order.end());
+    T* head = nullptr;
+    for (std::size_t k = order.size(); k-- > 0;) {
+        std::uint64_t place = order[k] & 0xFFFFFFFFu;
+        std::size_t i = place < n ? n - 1 - place : place - n;
+        T* r = static_cast<T*>(arr[i].rec);
+        r->next = head;
+        head = r;
+    }
+    return head;
+}
+
+list_vershina* batchver(float x, float y, float* top) {
+    if (varr.empty())
+        bymin = bymax = y;
+    else if (y < bymin)
+        bymin = y;
+    else if (y > bymax)
+        bymax = y;
+    std::uint64_t k0 = pointkey(x, y);
+    std::uint64_t tag = k0 | 1;   // never 0; a shared tag is told apart by the vertex itself
+    std::size_t mask = vslot.size() - 1;
+    for (std::size_t i = mix(k0) & mask;; i = (i + 1) & mask) {
+        if (vslot[i] == 0) {
+            vslot[i] = tag;
+            vidx[i] = static_cast<int>(varr.size());
+            auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
+            v->x = x;
+            v->y = y;
+            varr.push_back({v, y, varr.empty() || y >= *top});
+            if (varr.size() == 1 || y > *top) *top = y;
+            return v;
+        }
+        if (vslot[i] == tag) {
+            auto* v = static_cast<list_vershina*>(varr[static_cast<std::size_t>(vidx[i])].rec);
+            if (v->x == x && v->y == y) return v;
+        }
+    }
+}
+}  // namespace
+
+void initrebs(const float* mm, int n) {
+    if (listver || listreb || n <= 0) {   // only onto an empty model; else one by one
+        for (int k = 0; k < n; ++k) initreb(mm + 4 * k);
+        return;
+    }
+    clearindex();
+    std::size_t cap = 16;
+    while (cap < 4 * static_cast<std::size_t>(n)) cap *= 2;
+    vslot.assign(cap, 0);
+    vidx.assign(cap, 0);
+    eslot.assign(cap, 0);
+    eidx.assign(cap, 0);
+    varr.clear();
+    earr.clear();
+    float vtop = 0, etop = 0;
+    for (int k = 0; k < n; ++k) {
+        const float* m = mm + 4 * k;
+        if (m[1] == m[3]) continue;
+        list_vershina* s = batchver(m[0], m[1], &vtop);
+        list_vershina* e = batchver(m[2], m[3], &vtop);
+        list_vershina* a = m[1] < m[3] ? s : e;
+        list_vershina* b = m[1] < m[3] ? e : s;
+        std::uint64_t tag = mix(reinterpret_cast<std::uintptr_t>(a)) ^ reinterpret_cast<std::uintptr_t>(b);
+        tag |= 1;   // never 0
+        std::size_t mask = eslot.size() - 1;
+        bool known = false;
+        for (std::size_t i = mix(tag) & mask;; i = (i + 1) & mask) {
+            if (eslot[i] == 0) {
+                eslot[i] = tag;
+                eidx[i] = static_cast<int>(earr.size());
+                break;
+            }
+            if (eslot[i] == tag) {
+                auto* o = static_cast<const list_rebro*>(earr[static_cast<std::size_t>(eidx[i])].rec);
+                if (o->a == a && o->b == b) {
+                    known = true;
+                    break;
+                }
+            }
+        }
+        if (known) continue;
+        auto* r = static_cast<list_rebro*>(palloc(&records, sizeof(list_rebro)));
+        r->a = a;
+        r->b = b;
+        earr.push_back({r, a->y, earr.empty() || a->y >= etop});
+        if (earr.size() == 1 || a->y > etop) etop = a->y;
+    }
+    listver = linkruns<list_vershina>(varr);
+    listreb = linkruns<list_rebro>(earr);
+    stale = true;   // the index of the one-by-one insertion follows when it is needed
+}
+
 void clearmodel() {
-    for (list_rebro* r = listreb; r;) {
-        list_rebro* next = r->next;
-        sfree(r);
-        r = next;
-    }
-    for (list_vershina* v = listver; v;) {
-        list_vershina* next = v->next;
-        sfree(v);
-        v = next;
-    }
+    pfree(&records);
     listreb = nullptr;
     listver = nullptr;
     clearindex();
 }
+
+int graphblocks() { return records.count; }

@@ -30,7 +30,7 @@ void putn(const char* s, long n) {
     if (outlen + n + 1 > outcap) {
         long cap = std::max(outcap * 2, outlen + n + 1);
         if (cap < 4096) cap = 4096;
-        char* p = static_cast<char*>(salloc(static_cast<int>(cap), 1));
+        char* p = static_cast<char*>(salloc(static_cast<std::size_t>(cap), 1));
         if (outlen) std::memcpy(p, out, static_cast<std::size_t>(outlen));
         sfree(out);
         out = p;

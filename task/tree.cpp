@@ -1,15 +1,23 @@
 // The trapezoid search tree: edges against a slab, the left-to-right order of edges, the
-// median set that picks a slab's split height, the recursive construction and balancing.
+// median set that picks a slab's split height, the recursive construction and balancing,
+// and the release of a tree; the construction from ranks is rankedtree.cpp.
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "memory/alloc.h"
 #include "task/geometry.h"
+#include "task/order.h"
+#include "task/treeparts.h"
+#include "textmem/pool.h"
 
 // cmpvr's result depends on every intermediate being rounded to its declared type.
 static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
               "float and double expressions must not be kept in extended precision");
+
+using namespace treepool;
 
 namespace {
 // The median set. Its elements are kept as they arrive and put in order once, when the
@@ -198,23 +206,22 @@ void clearlist(list_adr_rebro* adr) {
 
 void deltree(list_knots* rtr) {
     if (!rtr) return;
+    for (std::size_t k = 0; k < pools.size(); ++k) {
+        if (pools[k].root != rtr) continue;
+        pfree(&pools[k].nodes);
+        pools.erase(pools.begin() + static_cast<long>(k));
+        return;
+    }
     deltree(rtr->left);
     deltree(rtr->right);
     sfree(rtr);
 }
 
-list_knots* maketree() {
-    int n = 0;
-    for (list_rebro* r = listreb; r; r = r->next) ++n;
-    auto* chain = static_cast<list_adr_rebro*>(salloc(n, sizeof(list_adr_rebro)));
-    int k = 0;
-    for (list_rebro* r = listreb; r; r = r->next, ++k) {
-        chain[k].r = r;
-        if (k + 1 < n) chain[k].next = &chain[k + 1];
-    }
-    list_knots* root = trapezium(bymin, bymax, n > 0 ? chain : nullptr);
-    sfree(chain);
-    return root;
+int treeblocks(const list_knots* rtr) {
+    for (const pooled& p : pools)
+        if (p.root == rtr) return p.nodes.count;
+    if (!rtr) return 0;
+    return (alloc_tracked(rtr) ? 1 : 0) + treeblocks(rtr->left) + treeblocks(rtr->right);
 }
 
 int balfaults() {

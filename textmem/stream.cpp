@@ -36,10 +36,21 @@ void blankline(list* l, int atr) {
     std::memcpy(l->dat, blank, sizeof(line));
 }
 
+// The lines of a run not used when the stream closes are written blank and unlinked: the
+// runs come from sallocfill, and every byte of them is written before anything reads it.
+void dropspare() {
+    for (int k = 0; k < nspare; ++k) {
+        blankline(&spare[k], blankatr < 0 ? 0 : blankatr);
+        spare[k].next = nullptr;
+    }
+    spare = nullptr;
+    nspare = 0;
+}
+
 list* newline() {
     if (nspare == 0) {
         runlen = runlen == 0 ? 1 : runlen * 2 > maxrun ? maxrun : runlen * 2;
-        spare = static_cast<list*>(salloc(runlen, sizeof(list)));
+        spare = static_cast<list*>(sallocfill(runlen, sizeof(list)));
         nspare = runlen;
     }
     --nspare;
@@ -66,16 +77,11 @@ char* mread() {
 
 int mreadend() { return !lsvar || *lsvar == 0; }
 
-int mreadint() {
-    if (!lsvar) return 0;
-    int v = valtoi(lsvar);   // valtoi stops at the separator, a non-digit
-    while (*lsvar && *lsvar != sep) ++lsvar;
-    if (*lsvar == sep) ++lsvar;
-    return v;
-}
-
-int valtoi(const char* s) {
-    if (!s) return 0;
+namespace {
+// The number at *sp as valtoi reads it (blanks, a sign, digits, saturated at INT_MAX);
+// *sp moves on to where the digits stop.
+int leadint(const char** sp) {
+    const char* s = *sp;
     while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
     bool neg = false;
     if (*s == '+' || *s == '-') neg = *s++ == '-';
@@ -83,24 +89,48 @@ int valtoi(const char* s) {
     for (; *s >= '0' && *s <= '9'; ++s)
         if (v <= INT_MAX) v = v * 10 + (*s - '0');
     if (v > INT_MAX) v = INT_MAX;
+    *sp = s;
     return static_cast<int>(neg ? -v : v);
 }
+}  // namespace
+
+int mreadint() {
+    if (!lsvar) return 0;
+    // valtoi, and the cursor moved on from where the digits stopped: one pass over the value.
+    const char* s = lsvar;
+    int v = leadint(&s);
+    while (*s && *s != sep) ++s;
+    if (*s == sep) ++s;
+    lsvar = s;
+    return v;
+}
+
+int valtoi(const char* s) { return s ? leadint(&s) : 0; }
 
 void moutini(list* adr, int atr) {
     blankline(adr, atr);
     mstrpnt = adr;
     mmaxrow = 0;
     mcurcol = 1;
+    // Spare lines of a stream that was never closed are forgotten, not written: their run
+    // may have gone with its chain since.
     spare = nullptr;
     nspare = 0;
     runlen = 0;
 }
 
 void moutstr(int x, int y, const char* str, int tatr, int fatr) {
+    moutstrn(x, y, str, static_cast<int>(std::strlen(str)), tatr, fatr);
+}
+
+namespace {
+// moutstr's layout of a text of len characters, which put writes, k characters from its
+// index from on; the text's rest goes two lines further down when the line is full.
+template <typename Put>
+void layout(int x, int y, int len, int fatr, Put put) {
     if (!mstrpnt) return;
     if (y < 0) y = 0;
     if (y != 0) mcurcol = y;
-    int len = static_cast<int>(std::strlen(str));
     // The fit test looks at the current line, before the requested breaks: a text that
     // would not have fitted there costs one more line, which stays blank.
     if (mcurcol + len >= 77) {
@@ -123,12 +153,60 @@ void moutstr(int x, int y, const char* str, int tatr, int fatr) {
         mcurcol = 1;
         return;
     }
-    int put = len;
-    if (mcurcol + len + 1 > 78) put = 77 - mcurcol;
-    local1* cell = &mstrpnt->dat[mcurcol];   // local: a byte store could alias the state
-    for (int k = 0; k < put; ++k) cell[k] = {static_cast<uchar>(str[k]), static_cast<uchar>(tatr)};
-    mcurcol += put;
-    if (put < len) moutstr(1, 0, str + put, tatr, fatr);
+    int from = 0;
+    for (;;) {
+        int n = len - from;
+        if (mcurcol + n + 1 > 78) n = 77 - mcurcol;
+        put(&mstrpnt->dat[mcurcol], from, n);
+        mcurcol += n;
+        from += n;
+        if (from == len) return;
+        // The rest: the column stands at 77, so the fit test adds a second break.
+        for (int k = 0; k < 2; ++k) {
+            list* l = newline();
+            blankline(l, fatr);
+            l->next = mstrpnt->next;
+            mstrpnt->next = l;
+            mstrpnt = l;
+            ++mmaxrow;
+        }
+        mcurcol = 1;
+    }
+}
+}  // namespace
+
+void moutstrn(int x, int y, const char* str, int len, int tatr, int fatr) {
+    layout(x, y, len, fatr, [&](local1* cell, int from, int n) {
+        for (int k = 0; k < n; ++k) cell[k] = {static_cast<uchar>(str[from + k]), static_cast<uchar>(tatr)};
+    });
+}
+
+void moutcells(int x, const local1* cells, int len, int fatr) {
+    layout(x, 0, len, fatr, [&](local1* cell, int from, int n) {
+        std::memcpy(cell, cells + from, sizeof(local1) * static_cast<std::size_t>(n));
+    });
+}
+
+void moutline(const line& proto, int n, int fatr) {
+    if (!mstrpnt) return;
+    if (n <= 0 || mcurcol + n >= 77) {   // not the plain case: the general layout
+        moutcells(1, &proto[1], n, fatr);
+        return;
+    }
+    list* l = newline();
+    std::memcpy(l->dat, proto, sizeof(line));
+    l->next = mstrpnt->next;
+    mstrpnt->next = l;
+    mstrpnt = l;
+    ++mmaxrow;
+    mcurcol = 1 + n;
+}
+
+local1* moutspan(int n) {
+    if (!mstrpnt || n <= 0 || mcurcol + n >= 77) return nullptr;
+    local1* cell = &mstrpnt->dat[mcurcol];
+    mcurcol += n;
+    return cell;
 }
 
 void moutpark(list** area1, int* mrow) {
@@ -137,6 +215,5 @@ void moutpark(list** area1, int* mrow) {
     *mrow += mmaxrow;
     // The stream is closed: a stray write finds no line to write into.
     mstrpnt = nullptr;
-    spare = nullptr;
-    nspare = 0;
+    dropspare();
 }

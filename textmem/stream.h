@@ -9,6 +9,18 @@ void moutini(list* adr, int atr);
 void moutstr(int x, int y, const char* str, int tatr, int fatr);
 void moutpark(list** area1, int* mrow);
 
+// moutstr of a text of len bytes (it may hold any byte).
+void moutstrn(int x, int y, const char* str, int len, int tatr, int fatr);
+// moutstr(x, 0, ...) of a text given as cells, each with its own attribute.
+void moutcells(int x, const local1* cells, int len, int fatr);
+// moutcells(1, &proto[1], n, fatr) where proto is the whole line that gives: blanks in
+// fatr with the text's n cells from column 1 on (copied as it is when the text fits).
+void moutline(const line& proto, int n, int fatr);
+// Room for n cells on the current line from the current column, taken: what moutstr(0, 0,
+// ...) of non-empty texts n cells long in all would write there, the caller writes into
+// the cells returned. None, and nothing taken, when they would not all fit.
+local1* moutspan(int n);
+
 // 1 when the read cursor stands at the end of its value string (or none was given), so a
 // reader can tell the end from an empty value, which mread also gives as none.
 int mreadend();

@@ -56,10 +56,6 @@ report rep;
 bool trace = false;   // replay: one line per key wait
 constexpr int slack = 24;   // dialogs' answers and buffers, flag copies, a library read
 
-int count_tree(const list_knots* k) {
-    return k ? 1 + count_tree(k->left) + count_tree(k->right) : 0;
-}
-
 // Runs (tracked blocks) among the first rows lines of a chain.
 int chain_runs(const list* l, int rows) {
     int n = 0;
@@ -68,10 +64,8 @@ int chain_runs(const list* l, int rows) {
 }
 
 int accounted() {
-    int n = 0;
-    for (const list_vershina* v = listver; v; v = v->next) ++n;
-    for (const list_rebro* r = listreb; r; r = r->next) ++n;
-    return n + count_tree(root_tree) + chain_runs(darea0, dmrow) + chain_runs(varea0, vmrow);
+    // The graph's records and the tree's nodes sit in pools of a few blocks each.
+    return graphblocks() + treeblocks(root_tree) + chain_runs(darea0, dmrow) + chain_runs(varea0, vmrow);
 }
 
 // Start-up is over once the menu bar has been drawn (its first entry on row 0); key

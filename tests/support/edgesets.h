@@ -126,3 +126,38 @@ inline std::string valuestring(const std::vector<seg>& es) {
         for (int v : {e.x0, e.y0, e.x1, e.y1}) s += std::to_string(v) + '\1';
     return s;
 }
+
+// Edges of a triangulated jittered grid of cols x rows points spread over 0..range-1: each
+// point moved by less than a fifth of the spacing (so every cell stays convex), the cells
+// cut by a random diagonal; short edges, as a Delaunay triangulation of evenly spread
+// points has. Then a random selection of at most maxedges of them, each in a random
+// direction.
+inline std::vector<seg> gridmesh(std::mt19937& g, int cols, int rows, int range, int maxedges) {
+    int step = (range - 1) / std::max(cols, rows);
+    int jit = std::max(0, step / 5 - 1);
+    std::uniform_int_distribution<int> j(-jit, jit);
+    std::vector<std::pair<int, int>> p;
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            p.push_back({step / 2 + c * step + j(g), step / 2 + r * step + j(g)});
+    auto at = [&](int c, int r) { return p[static_cast<std::size_t>(c) * rows + r]; };
+    std::vector<seg> out;
+    auto add = [&](std::pair<int, int> a, std::pair<int, int> b) {
+        if (g() & 1) std::swap(a, b);
+        out.push_back({a.first, a.second, b.first, b.second});
+    };
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            if (c + 1 < cols) add(at(c, r), at(c + 1, r));
+            if (r + 1 < rows) add(at(c, r), at(c, r + 1));
+            if (c + 1 < cols && r + 1 < rows) {
+                if (g() & 1)
+                    add(at(c, r), at(c + 1, r + 1));
+                else
+                    add(at(c + 1, r), at(c, r + 1));
+            }
+        }
+    std::shuffle(out.begin(), out.end(), g);
+    if (static_cast<int>(out.size()) > maxedges) out.resize(maxedges);
+    return out;
+}

@@ -51,6 +51,24 @@ TEST(Sfree, LastThenAllocateAgainKeepsChainWhole) {
     sfree(d);
 }
 
+TEST(Salloc, ReusedBlocksComeBackZeroed) {
+    // Released blocks of a few kilobytes are kept for reuse: salloc hands them out zeroed
+    // again, whatever their last owner left in them, also after sallocfill.
+    for (int size : {4096, 8000, 65536}) {
+        for (bool fill : {false, true}) {
+            auto* p = static_cast<unsigned char*>(fill ? sallocfill(size, 1) : salloc(size, 1));
+            EXPECT_TRUE(alloc_tracked(p));
+            for (int k = 0; k < size; ++k) p[k] = 0xAB;
+            sfree(p);
+            auto* q = static_cast<unsigned char*>(salloc(size, 1));
+            int nonzero = 0;
+            for (int k = 0; k < size; ++k) nonzero += q[k] != 0;
+            EXPECT_EQ(nonzero, 0) << size << (fill ? " after sallocfill" : "");
+            sfree(q);
+        }
+    }
+}
+
 // A count or size no block can have (a negative int handed in, a product past the address
 // space) is never a short block: the program ends as on exhausted memory, at once, with the
 // message and exit code 1 and without the bells of the orderly exit.

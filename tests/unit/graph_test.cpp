@@ -191,6 +191,43 @@ TEST_F(Graph, SameListsAsSortedInsertion) {
     }
 }
 
+TEST_F(Graph, BatchGivesTheSameListsAndRecords) {
+    // The batch that reads the input against the insertion from the head, on the same
+    // tie-ridden inputs, also with edges added one by one after the batch.
+    std::mt19937 g(11);
+    for (int round = 0; round < 60; ++round) {
+        parkdata();
+        reference ref;
+        int range = 1 + round % 7;
+        std::uniform_int_distribution<int> c(round % 3 ? 0 : -range, range);
+        int n = 1 + round * 4;
+        std::vector<float> mm;
+        for (int k = 0; k < 4 * n; ++k) mm.push_back(float(c(g)));
+        for (int k = 0; k < n; ++k) ref.initreb(mm[4 * k], mm[4 * k + 1], mm[4 * k + 2], mm[4 * k + 3]);
+        initrebs(mm.data(), n);
+        for (int k = 0; k < round % 4; ++k) {   // more, one at a time
+            float m[4] = {float(c(g)), float(c(g)), float(c(g)), float(c(g))};
+            initreb(m);
+            ref.initreb(m[0], m[1], m[2], m[3]);
+        }
+        ASSERT_EQ(vertices(), ref.ver) << "round " << round;
+        ASSERT_EQ(edges(), ref.reb) << "round " << round;
+        if (!ref.ver.empty()) {
+            EXPECT_EQ(bymin, ref.ymin) << "round " << round;
+            EXPECT_EQ(bymax, ref.ymax) << "round " << round;
+        }
+        // One record per point, shared by every edge that ends there.
+        std::set<std::pair<float, float>> points;
+        std::set<const list_vershina*> recs;
+        for (const list_vershina* v = listver; v; v = v->next) {
+            EXPECT_TRUE(points.insert({v->x, v->y}).second) << "round " << round;
+            recs.insert(v);
+        }
+        for (const list_rebro* r = listreb; r; r = r->next)
+            EXPECT_TRUE(recs.count(r->a) && recs.count(r->b)) << "round " << round;
+    }
+}
+
 TEST_F(Graph, ParkdataReleasesEverything) {
     int base = alloc_count();
     for (int k = 0; k < 50; ++k) add(float(k), 0, float(k + 1), float(k % 7 + 1));

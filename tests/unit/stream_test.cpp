@@ -182,6 +182,25 @@ TEST(Mreadint, MovesAsMreadMoves) {
     EXPECT_TRUE(mreadend());
 }
 
+TEST(Mreadint, SameAsValtoiOfEachValue) {
+    // Values of every kind in one value string: mreadint gives valtoi of each and leaves
+    // the cursor where mread leaves it.
+    const char* values[] = {"42", "  7", "-5", "+3", "12ab", "ab", "", "0012", "99999999999999",
+                            "-99999999999999", "\t 9 9", "- 4", "+", "7-"};
+    std::string vs;
+    for (const char* v : values) vs += std::string(v) + '\1';
+    vs += "end";
+    for (std::size_t skip = 0; skip <= std::size(values); ++skip) {
+        mreadon(vs.c_str());
+        for (std::size_t k = 0; k < skip; ++k) sfree(mread());
+        for (std::size_t k = skip; k < std::size(values); ++k)
+            EXPECT_EQ(mreadint(), valtoi(values[k])) << "value " << k << " \"" << values[k] << "\"";
+        char* rest = mread();
+        EXPECT_STREQ(rest, "end") << skip;
+        sfree(rest);
+    }
+}
+
 TEST(Valtoi, DecimalConversion) {
     struct {
         const char* s;
