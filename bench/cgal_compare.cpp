@@ -20,6 +20,7 @@
 
 #include "bench/zokrun.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 
 namespace {
 using namespace bench;

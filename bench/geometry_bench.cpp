@@ -15,6 +15,7 @@
 
 #include "bench/zokrun.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/svg.h"
 
 namespace {

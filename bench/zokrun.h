@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "tests/support/edgesets.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

@@ -1,30 +1,20 @@
-// getsym (every key the system reads), the keyboard-layout table behind the hot keys,
-// and exact / hot-key string comparison.
+// getsym (every key the system reads), the hot keys by the platform's keyboard-layout
+// table, and exact / hot-key string comparison.
 #include "console/keys.h"
 
 #include <cstring>
 
 #include "console/video.h"
+#include "memory/ending.h"
 #include "platform/cp866.h"
+#include "platform/layout.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
-
-namespace {
-// One physical key per position in all four strings: Latin upper, Latin lower,
-// Russian upper, Russian lower.
-const char* const kbh[4] = {
-    "QWERTYUIOP[]ASDFGHJKL;'ZXCVBNM,.",
-    "qwertyuiop[]asdfghjkl;'zxcvbnm",
-    "ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ"_cp,
-    "йцукенгшщзхъфывапролджэячсмитьбю"_cp,
-};
-}  // namespace
 
 int getsym() {
     int c = plat_getkey();
     goto_xy(50, 50);
-    if (c == key_signal) park(128 + plat_signal());
-    if (c == k_altx) park(0);
+    if (c == key_signal) throw ending{128 + plat_signal()};
+    if (c == k_altx) throw ending{0};
     return c;
 }
 
@@ -34,13 +24,17 @@ int is_in(const char* s, int c) {
     return 0;
 }
 
+// A character's hot form is its key's: the Latin capital of a letter key, the unshifted
+// Latin character of the others, so that either layout and case choose the same item. The
+// shifted punctuation of the Latin layout ({, <, ~, ...) stays itself.
 uchar keytohot(uchar a) {
     if (a == 0) return a;
-    for (const char* s : kbh) {
-        int k = is_in(s, a);
-        if (k) return static_cast<uchar>(kbh[0][k - 1]);
-    }
-    return a;
+    layout_pos p = layout_find(cp866::to_unicode[a]);
+    if (p.key < 0) return a;
+    char32_t up = layout_char(row_latup, p.key);
+    bool letter = up >= U'A' && up <= U'Z';
+    if (p.row == row_latup && !letter) return a;
+    return static_cast<uchar>(letter ? up : layout_char(row_lat, p.key));
 }
 
 int equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }

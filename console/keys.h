@@ -12,6 +12,8 @@ enum : int {
     k_cend = 617, k_chome = 619,   // Ctrl+End, Ctrl+Home
 };
 
+// Every key wait of the system; Alt+X and a termination signal end the program (they throw
+// an ending for the shell).
 int getsym();
 uchar keytohot(uchar a);
 int is_in(const char* s, int c);
@@ -20,5 +22,7 @@ int equalhot(const char* a, const char* b);
 
 char* makestr(const char* a, const char* b);
 char* makeitoa(int i);
+// The input-data library's name: the index is flname.fls, set i's data flname.di.
+extern const char* flname;
 char* makefln(int i);
 char* makenote(int i, const char* note);

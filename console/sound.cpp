@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "memory/ending.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 int sm = 0;               // sound mode: 0 sound on, anything else silent
@@ -87,5 +87,5 @@ void melody() {
         sound_on_off(0);
     } while (!plat_keywaiting() && a != 0);
     int b = plat_getbyte();   // the key that ended the tune is read and discarded
-    if (b == key_signal) park(128 + plat_signal());
+    if (b == key_signal) throw ending{128 + plat_signal()};
 }

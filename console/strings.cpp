@@ -2,8 +2,9 @@
 #include <cstring>
 
 #include "console/keys.h"
-#include "input/user.h"
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
+
+const char* flname = "d_s_2";
 
 char* makestr(const char* a, const char* b) {
     std::size_t la = std::strlen(a), lb = std::strlen(b);

@@ -6,34 +6,30 @@
 #include "console/cursor.h"
 #include "console/keys.h"
 #include "console/video.h"
+#include "input/editparts.h"
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
-namespace {
-// The data window: screen rows 2..8, columns 1..78.
-constexpr int wx = 2, wy = 1, wc = 78, wr = 7;
-constexpr int empty_at = 23;
-constexpr int back_at = 19;
-
-const vars* cvar;    // the current field
-int celem;           // its index in its block
-int elem;            // fields of the current block
-int row;             // lines of the current block
-int cblk;            // the current block in the chain
-int crow;            // the field's line in its block
-int drow;            // the field's line in the chain
-int vrow;            // the window row showing it
-int line1;           // chain line in the window's top row
-list* cadr;          // the chain line holding the field
-int vlen;            // the field's width
-int catr = 30;       // attribute of typed characters
-int newel_flag;      // the cursor has just entered the field
+namespace edit {
+const vars* cvar;
+int celem;
+int elem;
+int row;
+int cblk;
+int crow;
+int drow;
+int vrow;
+int line1;
+list* cadr;
+int vlen;
+int catr = 30;
+int newel_flag;
 
 const char* prompt(int type) {
     switch (type) {
@@ -172,74 +168,9 @@ char* flagcopy(const char* s) { return makestr(s, ""); }
 bool atfirst() { return cblk == firstblk() && celem == 0; }
 bool atlast() { return cblk == dblknum - 1 && celem == elem - 1; }
 
-// Moves field by field, as the navigation keys do, until stop() holds, a field refuses
-// to be left (false then), or the form ends; forward never appends a block.
-template <typename F>
-bool walk(int mode, F stop) {
-    while (!stop()) {
-        if (mode == 1 ? atlast() : atfirst()) break;
-        placecursor();
-        if (pointinit(mode) < 1) return false;
-    }
-    return true;
-}
+}  // namespace edit
 
-// PgDn / PgUp: the cursor a window of rows further through the form (or to its first or
-// last line), onto the field of that line nearest its column, and the window moved by as
-// much as the cursor, so that the cursor keeps its row in it.
-void page(int dir) {
-    int from = drow, col = cvar->y, top = line1;
-    int target = from + dir * wr;
-    if (dir > 0) {
-        if (walk(1, [&] { return drow >= target; }))
-            walk(1, [&] { return !(celem + 1 < elem && cvar[1].x == crow && cvar[1].y <= col); });
-    } else {
-        if (walk(0, [&] { return drow <= target; }))
-            walk(0, [&] { return !(celem > 0 && cvar[-1].x == crow && cvar->y > col); });
-    }
-    int t = top + (drow - from);
-    if (t > dmrow - wr) t = dmrow - wr;
-    if (t < 0) t = 0;
-    if (drow < t) t = drow;
-    if (drow >= t + wr) t = drow - wr + 1;
-    if (t == line1) return;
-    line1 = t;
-    vrow = drow - line1;
-    drawlines(0, line1, line_at(line1));
-}
-
-// The field shown at a cell of the data window: its block and index; false for none.
-bool fieldat(int x, int y, int* b, int* e) {
-    if (x < wx || x >= wx + wr || y < wy || y >= wy + wc) return false;
-    int l = line1 + (x - wx);
-    if (l >= dmrow) return false;
-    int k = hasstat() && l < dstatrow ? 0 : hasstat() ? 1 + (l - dstatrow) / ddynrow : l / ddynrow;
-    if (k < firstblk() || k >= dblknum) return false;
-    const vars* fv = bvars(k);
-    for (int f = 0; f < belem(k); ++f)
-        if (fv[f].x == l - bstart(k) && y - wy >= fv[f].y && y - wy < fv[f].y + fv[f].len) {
-            *b = k;
-            *e = f;
-            return true;
-        }
-    return false;
-}
-
-// A click moves the cursor onto the field under it through the fields between, so each
-// one left is checked as the keys would check it; the wheel moves by lines as Up and
-// Down do, short of appending a block.
-void mouse(mouse_at m) {
-    int b = 0, e = 0;
-    if (m.kind == m_click && fieldat(m.x, m.y, &b, &e)) {
-        bool fwd = b > cblk || (b == cblk && e > celem);
-        walk(fwd ? 1 : 0, [&] { return cblk == b && celem == e; });
-        return;
-    }
-    int d = drow;
-    if (m.kind == m_wheelup) walk(0, [&] { return drow != d; });
-    if (m.kind == m_wheeldn) walk(1, [&] { return drow != d; });
-}
-}  // namespace
+using namespace edit;
 
 void appdigit(int i) {
     if (i < 32) return;

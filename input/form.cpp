@@ -6,9 +6,9 @@
 
 #include "console/video.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 list* darea0;

@@ -11,10 +11,10 @@
 #include "console/video.h"
 #include "input/form.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 char* buflib;

@@ -5,13 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "memory/alloc.h"
 #include "platform/cp866.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
-const char* flname = "d_s_2";
 int dstatrow, ddynrow, dstatelem, ddynelem;
-int limdblk;
 char* dsyms;
 int dsymnum;
 line* dstatblk;

@@ -1,11 +1,11 @@
 // The task description and the working state it installs, shared by the input, task and
 // save modules.
 #pragma once
+#include "console/keys.h"     // flname, the library's name, which the file names are built from
 #include "console/types.h"
+#include "textmem/blocks.h"   // limdblk, the edge count, which the form rendering reads
 
-extern const char* flname;
 extern int dstatrow, ddynrow, dstatelem, ddynelem;
-extern int limdblk;
 extern char* dsyms;
 extern int dsymnum;
 extern line* dstatblk;

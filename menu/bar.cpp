@@ -4,10 +4,10 @@
 
 #include "console/keys.h"
 #include "console/video.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 struct positions {

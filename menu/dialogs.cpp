@@ -6,16 +6,15 @@
 #include "console/keys.h"
 #include "console/sound.h"
 #include "console/video.h"
+#include "memory/alloc.h"
+#include "menu/layout.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "shell/scr.h"
-#include "textmem/alloc.h"
 
 namespace {
 // The widest box is 78 cells: 80 cells of 8 rows (box and shadow), two bytes each.
 constexpr int spare_bytes = 80 * 16;
-bool plain_fails = false;
 
 // The save buffer of message and askbin comes from the plain allocator. When that fails,
 // a reserve of the largest size takes its place: these boxes also report exhausted
@@ -31,7 +30,7 @@ struct savebuf {
 void* open_plain = nullptr;
 
 savebuf take(int bytes, unsigned char* spare) {
-    void* p = plain_fails ? nullptr : std::malloc(static_cast<std::size_t>(bytes));
+    void* p = plat_malloc(static_cast<std::size_t>(bytes));
     if (p) {
         open_plain = p;
         return {static_cast<unsigned char*>(p), true};
@@ -71,8 +70,6 @@ void paint(int x, int y0, int y1, int at) {   // attribute bytes only
     for (int y = y0; y <= y1; ++y) vid_mem[x * 160 + y * 2 + 1] = static_cast<unsigned char>(at);
 }
 }  // namespace
-
-void dialog_plain_fails(bool fail) { plain_fails = fail; }
 
 void message(int mode, const char* st) {
     bell();

@@ -2,11 +2,11 @@
 // leaves on Left/Right, a longer one scrolls and pages.
 #include "console/keys.h"
 #include "console/video.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "menu/place.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 constexpr int rows_shown = 11;

@@ -33,6 +33,3 @@ void menulineclose();
 void message(int mode, const char* st);
 char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);
 int askbin(int mode, const char* quest, int pos1, int escf);
-// For tests: the plain allocation behind the save buffers of message and askbin fails
-// while this is set, so that their reserve buffer is used.
-void dialog_plain_fails(bool fail);

@@ -5,11 +5,11 @@
 
 #include "console/keys.h"
 #include "console/video.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "menu/place.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
 
 namespace {
 const char* const hint_on = " Enter,Hot-key - выбор     Esc - отменa      Navi - курсор "_cp;

@@ -7,23 +7,10 @@
 #include <curses.h>
 
 #include "platform/cp866.h"
+#include "platform/layout.h"
 #include "platform/mouse.h"
 
 namespace {
-// Physical letter keys with their PC scan codes, one character per layout and shift
-// state; the Russian letters sit on the keys that carry them.
-constexpr char32_t keys_lat[] = U"qwertyuiop[]asdfghjkl;'`zxcvbnm,.";
-constexpr char32_t keys_latup[] = U"QWERTYUIOP{}ASDFGHJKL:\"~ZXCVBNM<>";
-constexpr char32_t keys_rus[] = U"йцукенгшщзхъфывапролджэёячсмитьбю";
-constexpr char32_t keys_rusup[] = U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ";
-constexpr int nkeys = 33;
-static_assert(sizeof keys_lat / sizeof keys_lat[0] == nkeys + 1);
-static_assert(sizeof keys_rusup / sizeof keys_rusup[0] == nkeys + 1);
-
-int scan_of(int k) {   // key position 0..32 to its scan code: rows of 12, 12 and 9 keys
-    return k < 12 ? 16 + k : k < 24 ? 30 + (k - 12) : 44 + (k - 24);
-}
-
 struct fnkey {
     int curses;
     int code;
@@ -187,10 +174,8 @@ int kbd_code(bool fn, unsigned code) {
 }
 
 int kbd_alt(unsigned ch) {
-    for (const char32_t* row : {keys_lat, keys_latup, keys_rus, keys_rusup})
-        for (int k = 0; k < nkeys; ++k)
-            if (row[k] == ch) return 500 + scan_of(k);
-    return -1;
+    layout_pos p = layout_find(static_cast<char32_t>(ch));
+    return p.key < 0 ? -1 : 500 + layout_scan(p.key);
 }
 
 void kbd_put(kbd_state& s, kbd_event e) {

@@ -1,11 +1,14 @@
 // The page, the cursor, the console before the layout, where the tones go, and the choice
-// between the terminal and a key script; the terminal itself is terminal.cpp, the audio
-// device tone.cpp.
+// between the terminal and the key script of the tests; the terminal itself is
+// terminal.cpp, the audio device tone.cpp, the script script.cpp.
 #include "platform/platform.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/script.h"
 #include "platform/terminal.h"
 #include "platform/tone.h"
 
@@ -13,11 +16,7 @@ static unsigned char page[page_bytes];
 unsigned char* vid_mem = page;
 
 namespace {
-bool scripted = false;
-std::vector<int> script;
-std::size_t spos = 0;
 int pending = -1;          // scan code left by plat_getbyte for the next read
-int bells = 0;
 int curx = 50, cury = 50;
 int conx = 0, cony = 0;    // console cursor before the layout
 
@@ -37,10 +36,7 @@ int next_key() {
         pending = -1;
         return c == 13 ? 500 : c == 27 ? 501 : c;
     }
-    if (scripted) {
-        if (spos >= script.size()) plat_exit(script_end);
-        return script[spos++];
-    }
+    if (plat_scripted()) return script_key();
     return term_getkey();
 }
 }  // namespace
@@ -51,7 +47,7 @@ void plat_cursor(int x, int y) {
 }
 
 void plat_present() {
-    if (!scripted && term_active()) term_present(page, curx, cury);
+    if (!plat_scripted() && term_active()) term_present(page, curx, cury);
 }
 
 int plat_getkey() { return next_key(); }
@@ -71,11 +67,11 @@ int plat_keywaiting() {
     if (pending >= 0) return 1;
     // A script always has something waiting: its next key, or its end, which the next
     // read turns into the exit.
-    if (scripted) return 1;
+    if (plat_scripted()) return 1;
     return term_keywaiting();
 }
 
-int plat_signal() { return scripted ? 0 : term_signal(); }
+int plat_signal() { return plat_scripted() ? 0 : term_signal(); }
 
 namespace {
 // A session over SSH would sound its tones on the remote machine, where nobody hears them.
@@ -89,7 +85,7 @@ bool remote() {
 }  // namespace
 
 void plat_snd_open(snd_way way) {
-    if (scripted || way == snd_bell || (way == snd_auto && remote())) return;
+    if (plat_scripted() || way == snd_bell || (way == snd_auto && remote())) return;
     tone_open();
 }
 
@@ -98,8 +94,8 @@ void plat_snd_close() { tone_close(); }
 void plat_snd_on() {}
 
 void plat_snd_play(unsigned freq, int ms) {
-    if (scripted) {
-        if (freq == bell_freq) ++bells;
+    if (plat_scripted()) {
+        script_tone(freq);
         return;
     }
     plat_present();
@@ -116,11 +112,11 @@ void plat_snd_play(unsigned freq, int ms) {
 void plat_snd_off() {}
 
 void plat_open() {
-    if (!scripted) term_open();
+    if (!plat_scripted()) term_open();
 }
 
 void plat_close() {
-    if (!scripted) term_close();
+    if (!plat_scripted()) term_close();
 }
 
 void plat_cputs(const char* s) {
@@ -154,20 +150,19 @@ void plat_cputs(const char* s) {
 }
 
 void plat_exit(int code) {
-    if (scripted) throw plat_exited{code};
+    if (plat_scripted()) throw plat_exited{code};
     plat_snd_close();
     term_close();
     std::exit(code);
 }
 
-void plat_script(const std::vector<int>& keys) {
-    scripted = true;
-    script = keys;
-    spos = 0;
-    pending = -1;
-}
+void keys_restart() { pending = -1; }
 
-bool plat_scripted() { return scripted; }
-int plat_bells() { return bells; }
+bool plat_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+bool plat_room(long live, std::size_t n) { return script_room(live, n); }
+
+void* plat_malloc(std::size_t n) { return script_refuses_plain() ? nullptr : std::malloc(n); }
+
 int plat_cursor_x() { return curx; }
 int plat_cursor_y() { return cury; }

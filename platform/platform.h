@@ -2,7 +2,7 @@
 // key input in the system's key codes, tones, the user's terminal kept and given back,
 // and process exit. Everything Linux-specific lives behind these calls.
 #pragma once
-#include <vector>
+#include <cstddef>
 
 #include "platform/mouse.h"
 
@@ -41,16 +41,9 @@ void plat_open();                 // enter the display state; the user's termina
 void plat_close();                // give the user's terminal back (safe to call twice)
 void plat_cputs(const char* s);   // console output before the layout exists (CP866, '\n')
 [[noreturn]] void plat_exit(int code);   // restores the terminal first
+bool plat_terminal();              // standard input and output are both a terminal
 
-// Scripted mode, for tests that run the program in-process: keys come from the script,
-// nothing reaches a terminal, and the exit call throws plat_exited instead of ending the
-// process. When the script runs out, the next key wait exits with script_end.
-constexpr int script_end = 250;
-struct plat_exited {
-    int code;
-};
-void plat_script(const std::vector<int>& keys);
-bool plat_scripted();
-int plat_bells();                 // tones of the bell's pitch sounded so far (scripted mode)
-int plat_cursor_x();
-int plat_cursor_y();
+// Memory from the system. The terminal back end grants whatever the heap gives; the
+// scripted one of the tests (platform/script.h) may set limits, to test exhausted memory.
+bool plat_room(long live, std::size_t n);   // n more bytes of tracked blocks beside live
+void* plat_malloc(std::size_t n);           // a plain buffer (std::free releases it), or null

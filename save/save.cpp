@@ -10,12 +10,12 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "task/results.h"
 #include "task/svg.h"
-#include "textmem/alloc.h"
 
 namespace {
 const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,

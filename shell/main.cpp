@@ -9,11 +9,12 @@
 #include "platform/cp866.h"
 #include "save/save.h"
 #include "shell/help.h"
+#include "shell/park.h"
 #include "shell/setup.h"
 #include "task/results.h"
-#include "textmem/alloc.h"
 
-void zok_main(int args, char** /*argv*/) {
+namespace {
+[[noreturn]] void run(int args) {
     int mode = 0;
     int position = 1;
     setup(args - 1);
@@ -32,5 +33,15 @@ void zok_main(int args, char** /*argv*/) {
             break;
         default: break;
         }
+    }
+}
+}  // namespace
+
+void zok_main(int args, char** /*argv*/) {
+    // Every floor below ends the program by throwing an ending; the exit runs here.
+    try {
+        run(args);
+    } catch (const ending& e) {
+        end_run(e);
     }
 }

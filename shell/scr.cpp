@@ -5,9 +5,6 @@
 #include "console/video.h"
 #include "platform/cp866.h"
 
-point dwin;
-point vwin;
-
 void makescr() {
     dwin = {2, 1};
     vwin = {12, 1};

@@ -27,7 +27,7 @@ struct list_knots {      // a tree node: an edge node when reb is set, else a me
     list_knots* right;   // right of the edge / the upper slab
 };
 
-// The model, shared by graph.cpp, tree.cpp and query.cpp.
+// The model, shared by graph.cpp, tree.cpp, rankedtree.cpp and query.cpp.
 extern list_vershina* listver;   // by y, largest first
 extern list_rebro* listreb;      // by a.y, largest first
 extern float bymin, bymax;       // vertical extent of the vertex list
@@ -42,7 +42,7 @@ list_vershina* initver(float x, float y);
 void clearmodel();               // releases the edges and the vertices, empties both lists
 int graphblocks();               // tracked blocks that hold the vertices and the edges
 
-// The tree (tree.cpp).
+// The tree (tree.cpp; the construction from ranks and the search, rankedtree.cpp).
 int over(const list_rebro* reb, float y0, float y1);
 int intern(const list_rebro* reb, float y0, float y1);
 int cmpvr(const list_vershina* v, const list_rebro* r);
@@ -71,8 +71,10 @@ list_knots* maketree_literal();
 // list " check; the construction never leads there).
 int balfaults();
 
-// The search and the texts (query.cpp).
+// The search of the point (x, y): its left and right boundary edges, where there are any.
 void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+
+// The texts (query.cpp).
 void ansreb(const list_rebro* reb);
 void treeans(const list_knots* rtr);
 // One query report for the point (x, y): search, bell, the three report lines.

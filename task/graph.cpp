@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "memory/alloc.h"
 #include "task/geometry.h"
-#include "textmem/alloc.h"
 #include "textmem/pool.h"
 
 list_vershina* listver = nullptr;

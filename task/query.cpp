@@ -1,6 +1,5 @@
 // The computation as the shell calls it: the preprocessing (reading the values, the graph,
-// the tree and its printout), one point query with its report, the release of the model;
-// and the descent of the tree that answers a query.
+// the tree and its printout), one point query with its report, the release of the model.
 #include "task/math.h"
 
 #include <cmath>
@@ -11,12 +10,12 @@
 #include "console/sound.h"
 #include "console/video.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "task/geometry.h"
 #include "task/order.h"
 #include "task/pointdlg.h"
-#include "textmem/alloc.h"
 #include "textmem/stream.h"
 
 namespace {
@@ -179,24 +178,6 @@ void readedges() {
     initrebs(poi.data(), static_cast<int>(poi.size() / 4));
 }
 }  // namespace
-
-void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
-    if (y > bymax || y < bymin || !rootree) return;
-    if (rankedsearch(rootree, x, y, lt, rt)) return;
-    list_vershina v{x, y, nullptr};
-    const list_knots* k = rootree;
-    while (k) {
-        if (!k->reb) {
-            k = y <= k->y ? k->left : k->right;
-        } else if (cmpvr(&v, k->reb)) {
-            *rt = k->reb;
-            k = k->left;
-        } else {
-            *lt = k->reb;
-            k = k->right;
-        }
-    }
-}
 
 namespace {
 // The coordinates 0 to 9999 as number cells, four to a word (zero as " 0"), made once: an

@@ -9,270 +9,20 @@
 #include "task/svg.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "task/geometry.h"
-#include "textmem/alloc.h"
+#include "task/svgparts.h"
 #include "textmem/stream.h"
 
+using namespace svgpic;
+
 namespace {
-// ---- The document text, one growing tracked block.
-char* out = nullptr;
-long outlen = 0, outcap = 0;
-
-void putn(const char* s, long n) {
-    if (outlen + n + 1 > outcap) {
-        long cap = std::max(outcap * 2, outlen + n + 1);
-        if (cap < 4096) cap = 4096;
-        char* p = static_cast<char*>(salloc(static_cast<std::size_t>(cap), 1));
-        if (outlen) std::memcpy(p, out, static_cast<std::size_t>(outlen));
-        sfree(out);
-        out = p;
-        outcap = cap;
-    }
-    std::memcpy(out + outlen, s, static_cast<std::size_t>(n));
-    outlen += n;
-    out[outlen] = 0;
-}
-
-void put(const char* s) { putn(s, static_cast<long>(std::strlen(s))); }
-void put(const std::string& s) { putn(s.data(), static_cast<long>(s.size())); }
-
-// Ten significant digits, without the locale (the program runs under the user's, whose
-// decimal point may be a comma): 1e-6 of 10000 and finer, so the polygons tile the frame
-// to far better than a millionth of its area.
-std::string num(double v) {
-    if (!std::isfinite(v)) v = 0;
-    v += 0.0;   // no "-0"
-    char b[40];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 10);
-    return std::string(b, r.ptr);
-}
-
-std::string whole(double v) {   // graph coordinates are whole numbers
-    return num(std::trunc(v));
-}
-
-void attr(const char* name, double v) {
-    put(" ");
-    put(name);
-    put("=\"");
-    put(num(v));
-    put("\"");
-}
-
-// ---- The model as the picture needs it.
-struct qpoint {
-    float x, y;
-    const list_rebro* lt;
-    const list_rebro* rt;
-};
-
-struct dropped {
-    float x0, y0, x1, y1;
-    bool horizontal;   // else a repeat of an edge given before
-};
-
-struct region {
-    double lo, hi;           // the slab's heights
-    const list_rebro* l;     // its boundary edges, none for the frame's sides
-    const list_rebro* r;
-};
-
-struct cut {
-    double y, x0, x1;
-};
-
-struct frame {
-    double x0, x1, y0, y1;
-    bool band;               // the graph has edges: y0..y1 is its band
-};
-
-double xat(const list_rebro* e, double y) {
-    double ax = e->a->x, ay = e->a->y, bx = e->b->x, by = e->b->y;
-    return ax + (y - ay) * (bx - ax) / (by - ay);
-}
-
-double side(const frame& f, const list_rebro* e, double y, bool left) {
-    return e ? xat(e, y) : left ? f.x0 : f.x1;
-}
-
-// The edges of the value string read as the preprocessing reads them; those the graph
-// leaves out (horizontal ones, and any edge given again after its first time) are kept.
-std::vector<dropped> readdropped(const char* values) {
-    std::vector<dropped> d;
-    if (!values) return d;
-    std::set<std::tuple<float, float, float, float>> seen;
-    mreadon(values);
-    int cnt = mreadint();
-    for (int i = 0; i < cnt && !mreadend(); ++i) {
-        float p[4];
-        int k = 0;
-        for (; k < 4 && !mreadend(); ++k) p[k] = static_cast<float>(mreadint());
-        if (k < 4) break;
-        if (p[1] == p[3]) {
-            d.push_back({p[0], p[1], p[2], p[3], true});
-            continue;
-        }
-        bool up = p[1] < p[3];
-        auto key = up ? std::make_tuple(p[0], p[1], p[2], p[3]) : std::make_tuple(p[2], p[3], p[0], p[1]);
-        if (!seen.insert(key).second) d.push_back({p[0], p[1], p[2], p[3], false});
-    }
-    mreadon(nullptr);
-    return d;
-}
-
-// The points of the reports in the results text: a line that starts with the report's
-// heading, then the two whole numbers.
-std::vector<qpoint> readpoints(const list* text, int rows) {
-    std::vector<qpoint> q;
-    const char* head = "Локализация точки"_cp;
-    const std::size_t hn = std::strlen(head);
-    for (int n = 0; text && n < rows; ++n, text = text->next) {
-        char s[79];
-        for (int k = 0; k < 78; ++k) s[k] = static_cast<char>(text->dat[k].ch);
-        s[78] = 0;
-        std::size_t i = 0;
-        while (i < 78 && s[i] == ' ') ++i;
-        if (std::strncmp(s + i, head, hn) != 0) continue;
-        i += hn;
-        long v[2];
-        int got = 0;
-        for (; got < 2; ++got) {
-            while (i < 78 && s[i] == ' ') ++i;
-            bool neg = i < 78 && s[i] == '-';
-            if (neg) ++i;
-            if (i >= 78 || s[i] < '0' || s[i] > '9') break;
-            long x = 0;
-            while (i < 78 && s[i] >= '0' && s[i] <= '9' && x < 100000000) x = x * 10 + (s[i++] - '0');
-            v[got] = neg ? -x : x;
-        }
-        if (got < 2) continue;
-        qpoint p{static_cast<float>(v[0]), static_cast<float>(v[1]), nullptr, nullptr};
-        list_rebro* lt = nullptr;
-        list_rebro* rt = nullptr;
-        treesearch(root_tree, p.x, p.y, &lt, &rt);
-        p.lt = lt;
-        p.rt = rt;
-        q.push_back(p);
-    }
-    return q;
-}
-
-// Every empty child of the tree is one region; a median node cuts its region at its
-// height, an edge node splits it into what lies left and right of its edge.
-void walk(const list_knots* k, region g, const frame& f, std::vector<region>& traps,
-          std::vector<cut>& cuts) {
-    if (!k) {
-        traps.push_back(g);
-        return;
-    }
-    if (k->reb) {
-        walk(k->left, {g.lo, g.hi, g.l, k->reb}, f, traps, cuts);
-        walk(k->right, {g.lo, g.hi, k->reb, g.r}, f, traps, cuts);
-        return;
-    }
-    cuts.push_back({k->y, side(f, g.l, k->y, true), side(f, g.r, k->y, false)});
-    walk(k->left, {g.lo, k->y, g.l, g.r}, f, traps, cuts);
-    walk(k->right, {k->y, g.hi, g.l, g.r}, f, traps, cuts);
-}
-
-// ---- Labels that fit: a label is placed only where it meets no edge, ray, point or
-// label placed before.
-struct box {
-    double x0, y0, x1, y1;
-};
-struct seg {
-    double x0, y0, x1, y1;
-};
-struct circ {
-    double x, y, r;
-};
-struct label {
-    double x, y;        // where the text starts (its baseline's left end)
-    std::string text;
-    const char* cls;
-};
-
-bool overlaps(const box& a, const box& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-// The segment meets the box (Liang-Barsky clipping of the segment against it).
-bool meets(const box& b, const seg& s) {
-    double t0 = 0, t1 = 1, dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-    double p[4] = {-dx, dx, -dy, dy};
-    double q[4] = {s.x0 - b.x0, b.x1 - s.x0, s.y0 - b.y0, b.y1 - s.y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
-bool meets(const box& b, const circ& c) {
-    double dx = std::max({b.x0 - c.x, 0.0, c.x - b.x1});
-    double dy = std::max({b.y0 - c.y, 0.0, c.y - b.y1});
-    return dx * dx + dy * dy < c.r * c.r;
-}
-
-int chars(const std::string& s) {   // characters of a UTF-8 text
-    int n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Sans-serif glyphs average a little over half their size in width.
-double textwidth(const std::string& s, double size) { return chars(s) * size * 0.6; }
-
-struct fitter {
-    std::vector<seg> segs;
-    std::vector<circ> circs;
-    std::vector<box> taken;
-    double size, gap;
-    std::vector<label> placed;
-
-    bool fits(const box& b) const {
-        for (const box& t : taken)
-            if (overlaps(b, t)) return false;
-        for (const circ& c : circs)
-            if (meets(b, c)) return false;
-        for (const seg& s : segs)
-            if (meets(b, s)) return false;
-        return true;
-    }
-
-    // Tries the four corners around (x, y), upper right first.
-    void place(double x, double y, double clear, const std::string& text, const char* cls) {
-        double w = textwidth(text, size), h = size;
-        double d = clear + gap;
-        const double at[4][2] = {{d, d}, {-d - w, d}, {d, -d - h}, {-d - w, -d - h}};
-        for (auto& o : at) {
-            box b{x + o[0], y + o[1], x + o[0] + w, y + o[1] + h};
-            if (!fits(b)) continue;
-            taken.push_back(b);
-            // The baseline sits a fifth of the size above the box's foot, for descenders.
-            placed.push_back({b.x0, b.y0 + 0.2 * h, text, cls});
-            return;
-        }
-    }
-};
-
 std::string pointname(double x, double y) { return "(" + whole(x) + "," + whole(y) + ")"; }
 
 std::string edgename(const list_rebro* e) {
@@ -280,81 +30,6 @@ std::string edgename(const list_rebro* e) {
 }
 
 std::string sidename(const list_rebro* e) { return e ? "ребро " + edgename(e) : "край рамки"; }
-
-// A text at graph coordinates, upright.
-void puttext(double x, double y, const std::string& s, const char* cls, const char* anchor = nullptr) {
-    put("<text class=\"");
-    put(cls);
-    put("\"");
-    if (anchor) {
-        put(" text-anchor=\"");
-        put(anchor);
-        put("\"");
-    }
-    put(" transform=\"matrix(1 0 0 -1 ");
-    put(num(x));
-    put(" ");
-    put(num(y));
-    put(")\">");
-    put(s);
-    put("</text>\n");
-}
-
-void segline(const char* cls, double x0, double y0, double x1, double y1, const std::string& title) {
-    put("<line class=\"");
-    put(cls);
-    put("\"");
-    attr("x1", x0);
-    attr("y1", y0);
-    attr("x2", x1);
-    attr("y2", y1);
-    if (title.empty()) {
-        put("/>\n");
-        return;
-    }
-    put("><title>");
-    put(title);
-    put("</title></line>\n");
-}
-
-// The frame: the band between two sides a margin outside every vertex (and every point
-// in the band, so each lies in a trapezoid); without edges a small frame around the
-// points and the dropped edges.
-frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts) {
-    frame f{INFINITY, -INFINITY, INFINITY, -INFINITY, listreb != nullptr};
-    auto add = [&f](double x, double y) {
-        f.x0 = std::min(f.x0, x);
-        f.x1 = std::max(f.x1, x);
-        if (!f.band) {
-            f.y0 = std::min(f.y0, y);
-            f.y1 = std::max(f.y1, y);
-        }
-    };
-    if (f.band) {
-        f.y0 = bymin;
-        f.y1 = bymax;
-        for (const list_vershina* v = listver; v; v = v->next) add(v->x, v->y);
-    }
-    auto inside = [&f](double y) { return !f.band || (f.y0 <= y && y <= f.y1); };
-    for (const dropped& d : drop) {
-        if (inside(d.y0)) add(d.x0, d.y0);
-        if (inside(d.y1)) add(d.x1, d.y1);
-    }
-    for (const qpoint& p : pts)
-        if (inside(p.y)) add(p.x, p.y);
-    if (f.x0 > f.x1) f.x0 = f.x1 = 0;
-    if (f.y0 > f.y1) f.y0 = f.y1 = 0;
-    double big = std::max(f.x1 - f.x0, f.y1 - f.y0);
-    if (big <= 0) big = 10;
-    double m = 0.06 * big;
-    f.x0 -= m;
-    f.x1 += m;
-    if (!f.band) {
-        f.y0 -= m;
-        f.y1 += m;
-    }
-    return f;
-}
 
 const char* const css = R"(
 text{font-family:'DejaVu Sans',Verdana,Arial,sans-serif;fill:#26313b}
@@ -458,31 +133,6 @@ std::vector<spot> legendrows(box& all, const sizes& z) {
         x += w + 1.5 * z.legend;
     }
     return v;
-}
-
-void rect(const char* cls, double x, double y, double w, double h) {
-    put("<rect class=\"");
-    put(cls);
-    put("\"");
-    attr("x", x);
-    attr("y", y);
-    attr("width", w);
-    attr("height", h);
-    put("/>\n");
-}
-
-void circle(const char* cls, double x, double y, double r, const std::string& title) {
-    put("<circle class=\"");
-    put(cls);
-    put("\"");
-    attr("cx", x);
-    attr("cy", y);
-    attr("r", r);
-    if (title.empty()) {
-        put("/>\n");
-        return;
-    }
-    put("><title>" + title + "</title></circle>\n");
 }
 
 // The document's head: the size (1200 pixels along the longer side), the viewBox, the
@@ -618,8 +268,7 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
     const double pad = 3 * z.u;
     all = {all.x0 - pad, all.y0 - pad, all.x1 + pad, all.y1 + pad};
 
-    out = nullptr;
-    outlen = outcap = 0;
+    doc_start();
     writehead(all, title, z);
     // The flip y -> S - y maps the extent onto itself, so the viewBox reads in graph units.
     put("<g transform=\"matrix(1 0 0 -1 0 " + num(all.y0 + all.y1) + ")\">\n");
@@ -652,9 +301,5 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
     writepoints(pts, rays, z);
     put("</g>\n</g>\n</svg>\n");
 
-    char* r = out;
-    *len = outlen;
-    out = nullptr;
-    outlen = outcap = 0;
-    return r;
+    return doc_take(len);
 }

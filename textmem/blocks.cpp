@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "input/user.h"
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 #include "textmem/stream.h"
+
+int limdblk;
 
 namespace {
 constexpr int linew = 78;   // cells of a line; nothing is ever written past it

@@ -3,7 +3,7 @@
 // records go only with their pool.
 #include "textmem/pool.h"
 
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 
 namespace {
 constexpr std::size_t head = 16;             // the link, padded to the records' alignment

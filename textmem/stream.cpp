@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 
 namespace {
 const char* lsvar = nullptr;   // next unread byte of the value string

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
+#include "memory/ending.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 
@@ -92,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
         }
     } catch (const plat_exited& e) {
         finding("the computation waited for more keys than a message needs", e.code, 0);
+    } catch (const ending& e) {
+        finding("the computation ended the program", e.code, e.memory);
     }
     if (chainlen(first) != rows) finding("results chain length differs from its count", chainlen(first), rows);
     check_margins(first);

@@ -14,8 +14,10 @@
 
 #include "input/form.h"
 #include "input/user.h"
+#include "memory/alloc.h"
+#include "memory/ending.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
+#include "platform/script.h"
 #include "textmem/blocks.h"
 
 namespace {
@@ -122,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
         sfree(back);
     } catch (const plat_exited& e) {
         finding("the form waited for more keys than its message needs: " + std::to_string(e.code));
+    } catch (const ending& e) {
+        finding("the form ended the program: " + std::to_string(e.code));
     }
     sfree(values);
     dsyms = defaults;

@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "tests/fuzz/forkcov.h"
 #include "tests/support/keymix.h"
 #include "tests/support/robust_files.h"
-#include "textmem/alloc.h"
 
 namespace {
 std::string workdir() {

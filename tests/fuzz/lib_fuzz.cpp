@@ -21,11 +21,13 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
+#include "memory/ending.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "tests/support/robust_files.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 namespace {
@@ -209,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
         store(dir, files, clean ? &want : nullptr);
     } catch (const plat_exited& e) {
         finding("the library waited for more keys than its messages need: " + std::to_string(e.code));
+    } catch (const ending& e) {
+        finding("the library ended the program: " + std::to_string(e.code));
     }
     if (dsyms != defaults) sfree(dsyms);
     dsyms = defaults;

@@ -7,6 +7,7 @@
 
 #include "console/keys.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
 

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "tests/support/robust_files.h"
 #include "tests/support/scenario.h"
-#include "textmem/alloc.h"
 
 namespace {
 using keys = std::vector<int>;

@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "tests/support/askmodel.h"
 #include "tests/support/robust_files.h"
 #include "tests/support/scenario.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "platform/script.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/scenario.h"
 #include "tests/support/workdir.h"

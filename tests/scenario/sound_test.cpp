@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "tests/support/scenario.h"
 
 TEST(SoundSetting, ArgumentsAndSettingTogether) {

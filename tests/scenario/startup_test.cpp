@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
 

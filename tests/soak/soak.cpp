@@ -24,14 +24,15 @@
 
 #include "input/form.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "task/geometry.h"
 #include "task/results.h"
 #include "tests/support/keymix.h"
 #include "tests/support/robust_files.h"
-#include "textmem/alloc.h"
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 

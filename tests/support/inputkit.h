@@ -11,12 +11,13 @@
 #include "input/form.h"
 #include "input/library.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/scr.h"
 #include "tests/support/page.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 // "4/10/" -> "4\x01" "10\x01": a value string written with '/' for the separator.
@@ -76,7 +77,7 @@ struct input_state {
         install_once();
         // A script may end inside a dialog; its save buffer then comes from the dialogs'
         // reserve, so nothing of the plain allocator is left behind.
-        dialog_plain_fails(true);
+        script_plain_fails(true);
         statrow = dstatrow;
         dynrow = ddynrow;
         statelem = dstatelem;
@@ -94,7 +95,7 @@ struct input_state {
         step2 = step2_flag;
     }
     ~input_state() {
-        dialog_plain_fails(false);
+        script_plain_fails(false);
         clmem(darea0, dmrow);
         darea0 = darea1 = nullptr;
         dmrow = dblknum = 0;

@@ -11,10 +11,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/main.h"
 #include "tests/support/page.h"
-#include "textmem/alloc.h"
 
 namespace {
 struct wire {

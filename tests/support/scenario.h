@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/script.h"   // script_end
+
 struct scenario {
     int code = -1;                  // exit code; script_end when the keys ran out; -signal on a crash
     std::vector<unsigned char> page;  // the page at the exit call (4000 bytes)

@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
+#include "platform/script.h"
+#include "shell/park.h"
 
 TEST(Salloc, ZeroFilledAndSizeZeroIsOne) {
     int before = alloc_count();
@@ -92,8 +94,13 @@ TEST(Salloc, ImpossibleSizesEndAsExhaustedMemory) {
             void* p = salloc(c.num, c.size);
             sfree(p);
             ADD_FAILURE() << c.name << ": a block was handed out";
-        } catch (const plat_exited& e) {
-            code = e.code;
+        } catch (const ending& e) {
+            // The exit itself runs where the program's entry runs it.
+            try {
+                end_run(e);
+            } catch (const plat_exited& x) {
+                code = x.code;
+            }
         }
         EXPECT_EQ(code, 1) << c.name;
         EXPECT_EQ(plat_bells() - bells, 1) << c.name << ": the message's bell alone";

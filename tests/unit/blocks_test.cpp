@@ -7,9 +7,9 @@
 #include <string>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "tests/support/lines.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 
 namespace {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
+#include "platform/script.h"
 #include "shell/scr.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
 #include "tests/unit/script_run.h"
-#include "textmem/alloc.h"
 
 namespace {
 struct Dialogs : ::testing::Test {
@@ -21,9 +22,9 @@ struct Dialogs : ::testing::Test {
         clear_page();
         // Many tests end the script while a box waits, which unwinds past it; with the
         // reserve buffer no plain block is left behind. Both buffers are tested below.
-        dialog_plain_fails(true);
+        script_plain_fails(true);
     }
-    void TearDown() override { dialog_plain_fails(false); }
+    void TearDown() override { script_plain_fails(false); }
 };
 
 // The key-hint text from column 4, as long as the expected text.
@@ -121,7 +122,7 @@ TEST_F(Dialogs, MessageWaitsForEnterOnly) {
 
 TEST_F(Dialogs, BoxesGiveTheScreenBackWithoutThePlainHeap) {
     for (bool fail : {false, true}) {
-        dialog_plain_fails(fail);
+        script_plain_fails(fail);
         for (int mode : {0, 1, 2}) {
             pattern_page();
             auto before = snapshot();

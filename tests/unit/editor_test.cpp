@@ -12,6 +12,7 @@
 #include "input/editor.h"
 #include "input/form.h"
 #include "menu/menu.h"
+#include "platform/script.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/workdir.h"
 

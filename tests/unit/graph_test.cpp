@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "task/geometry.h"
 #include "task/math.h"
-#include "textmem/alloc.h"
 
 namespace {
 struct pt {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "tests/support/lines.h"
-#include "textmem/alloc.h"
 #include "textmem/stream.h"
 
 TEST(Install, DefaultValues) {

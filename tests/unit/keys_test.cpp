@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "textmem/alloc.h"
+#include "platform/script.h"
 
 namespace {
 uchar hot(const char* utf8) { return keytohot(static_cast<uchar>(cp866::from_utf8(utf8)[0])); }
@@ -22,8 +24,30 @@ TEST(Keytohot, BothLayoutsAndCases) {
         {"О", 'J'}, {"Р", 'H'}, {"А", 'F'}, {"m", 'M'}, {"1", '1'},
     };
     for (auto& c : cases) EXPECT_EQ(hot(c.key), static_cast<uchar>(c.hot)) << c.key;
-    uchar yo = static_cast<uchar>(cp866::from_utf8("Ё")[0]);
-    EXPECT_EQ(keytohot(yo), yo);
+    // Ё and ё were once left out of the hot keys while the key decoder put them on the key
+    // left of 1; one layout table now serves both, so they take that key's hot form.
+    EXPECT_EQ(hot("Ё"), '`');
+    EXPECT_EQ(hot("ё"), '`');
+}
+
+// The hot keys and the decoder's Alt codes read one layout table: characters on one key
+// share both their hot form and their Alt code, characters on two keys share neither.
+TEST(Keytohot, AgreesWithTheAltCodes) {
+    struct {
+        const char32_t *a, *b;
+        bool same;
+    } cases[] = {
+        {U"ё", U"`", true},  {U"Ё", U"ё", true},  {U"Ё", U"`", true}, {U"й", U"q", true},
+        {U"Ч", U"x", true},  {U"х", U"[", true},  {U"ю", U".", true}, {U"Э", U"'", true},
+        {U"ё", U"е", false}, {U"Ё", U"Е", false}, {U"ж", U"з", false}, {U"`", U"q", false},
+    };
+    for (auto& c : cases) {
+        auto cp = [](const char32_t* u) { return static_cast<uchar>(cp866::from_unicode(*u)); };
+        EXPECT_EQ(keytohot(cp(c.a)) == keytohot(cp(c.b)), c.same)
+            << static_cast<int>(cp(c.a)) << " " << static_cast<int>(cp(c.b));
+        EXPECT_EQ(kbd_alt(*c.a) == kbd_alt(*c.b), c.same)
+            << static_cast<int>(cp(c.a)) << " " << static_cast<int>(cp(c.b));
+    }
 }
 
 TEST(Equalhot, LengthsAndLayouts) {

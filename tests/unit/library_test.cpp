@@ -13,6 +13,7 @@
 
 #include "console/keys.h"
 #include "input/library.h"
+#include "platform/script.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/workdir.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "tests/support/page.h"
 #include "tests/unit/script_run.h"
-#include "textmem/alloc.h"
 
 namespace {
 const char* const bar_utf8 =

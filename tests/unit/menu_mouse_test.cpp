@@ -8,6 +8,7 @@
 
 #include "console/keys.h"
 #include "menu/menu.h"
+#include "platform/script.h"
 #include "shell/scr.h"
 #include "tests/support/page.h"
 #include "tests/unit/script_run.h"
@@ -176,9 +177,9 @@ struct MouseDialogs : ::testing::Test {
         dwin = {2, 1};
         vwin = {12, 1};
         clear_page();
-        dialog_plain_fails(true);
+        script_plain_fails(true);
     }
-    void TearDown() override { dialog_plain_fails(false); }
+    void TearDown() override { script_plain_fails(false); }
 };
 }  // namespace
 

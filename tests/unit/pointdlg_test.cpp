@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/pointdlg.h"
 #include "tests/support/page.h"
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/lines.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "tests/support/lines.h"
 #include "tests/support/page.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

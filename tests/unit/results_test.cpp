@@ -10,13 +10,14 @@
 #include "console/keys.h"
 #include "console/video.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "shell/scr.h"
 #include "task/results.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
-#include "textmem/alloc.h"
 
 namespace {
 constexpr int unfinished = 1000;   // the keys ran out before calc returned

@@ -12,6 +12,7 @@
 
 #include "console/keys.h"
 #include "console/video.h"
+#include "platform/script.h"
 #include "save/save.h"
 #include "textmem/stream.h"
 #include "task/geometry.h"

@@ -8,6 +8,7 @@
 
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 
 // Result of with_keys when the script ran out before the call returned.
 constexpr int ran_out = -999;

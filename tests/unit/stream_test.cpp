@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "tests/support/lines.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "task/svg.h"
@@ -28,7 +30,6 @@
 #include "tests/support/picture.h"
 #include "tests/support/png.h"
 #include "tests/support/workdir.h"
-#include "textmem/alloc.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 

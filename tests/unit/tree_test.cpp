@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "memory/alloc.h"
 #include "task/geometry.h"
 #include "task/math.h"
-#include "textmem/alloc.h"
 
 namespace {
 // An edge with its own two vertices, for the functions that take any edge.

@@ -1,4 +1,5 @@
-// The tracked allocator and the program's one orderly exit.
+// The tracked allocator. Exhausted memory ends the program through an ending
+// (memory/ending.h), which the shell turns into the orderly exit.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,7 @@ void* salloc(std::size_t num, std::size_t size);
 // out again keeps its old bytes instead of being zeroed first.
 void* sallocfill(std::size_t num, std::size_t size);
 void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
-[[noreturn]] void park(int i);     // three bells, user's screen back, all blocks released, exit i
+void alloc_release();              // releases every tracked block (the orderly exit does it)
 
 int alloc_count();                 // number of live tracked blocks
 bool alloc_tracked(const void* p); // p is the start of a live tracked block
-void alloc_limit(long bytes);      // refuse blocks once this many bytes are live (-1: no limit)

@@ -2,7 +2,7 @@
 // order of allocation, so that sfree can refuse foreign pointers and park can release
 // everything at exit. An index from block address to record keeps sfree constant-time
 // without changing the chain or the order in which park releases it.
-#include "textmem/alloc.h"
+#include "memory/alloc.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,12 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/sound.h"
-#include "console/video.h"
-#include "menu/menu.h"
-#include "platform/cp866.h"
+#include "memory/ending.h"
 #include "platform/platform.h"
-#include "shell/setup.h"
 
 // Under AddressSanitizer every block is a heap block of its own and goes straight back to
 // the heap, so that an overrun or a use after release is caught at the block it concerns.
@@ -42,7 +38,6 @@ lxxt* bux0 = nullptr;
 lxxt* bux1 = nullptr;
 int buxnum = 0;
 long live_bytes = 0;
-long limit = -1;
 
 // Records come from chunks and return to a free list: a record costs no heap call. The
 // chunks stay until park.
@@ -168,12 +163,8 @@ void release(void* p, std::size_t n) {
     std::free(p);
 }
 
-[[noreturn]] void out_of_memory(bool with_shutdown) {
-    message(0, "Hедостаточно оперативной памяти"_cp);
-    clw(0, 0, 80, 25, 7);
-    if (with_shutdown) park(1);
-    plat_exit(1);
-}
+// The message, the screen and the exit belong to the shell, which catches this.
+[[noreturn]] void out_of_memory(bool with_shutdown) { throw ending{1, true, with_shutdown}; }
 }  // namespace
 
 namespace {
@@ -197,7 +188,7 @@ void* tracked(std::size_t num, std::size_t size, bool zero) {
         out_of_memory(true);
     }
     void* p = nullptr;
-    if (limit < 0 || live_bytes + static_cast<long>(n) <= limit) {
+    if (plat_room(live_bytes, n)) {
         p = fromcache(n, zero);
         if (!p) p = std::calloc(n ? n : 1, 1);
     }
@@ -241,11 +232,7 @@ void sfree(void* pntt) {
     --buxnum;
 }
 
-void park(int i) {
-    bell();
-    bell();
-    bell();
-    oldscreen("on");
+void alloc_release() {
     lxxt* r = bux0;
     for (int k = 0; k < buxnum && r; ++k) {
         lxxt* next = r->next;
@@ -268,10 +255,7 @@ void park(int i) {
     std::free(table);
     table = nullptr;
     tcap = tused = 0;
-    // Files are opened, used and closed within one operation; none stays open here.
-    plat_exit(i);
 }
 
 int alloc_count() { return buxnum; }
 bool alloc_tracked(const void* p) { return p && find(p) != tcap; }
-void alloc_limit(long bytes) { limit = bytes; }

@@ -1,0 +1,28 @@
+// The scripted back end beside the terminal, chosen only by tests that run the program
+// in-process: keys come from a script, nothing reaches a terminal or a sound device, and
+// the counters and limits below are the tests' to read and set.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+// When the script runs out, the next key wait exits with script_end; in scripted mode the
+// exit call throws plat_exited instead of ending the process.
+constexpr int script_end = 250;
+struct plat_exited {
+    int code;
+};
+void plat_script(const std::vector<int>& keys);   // from now on, keys from this script
+bool plat_scripted();
+int plat_bells();                 // tones of the bell's pitch sounded so far
+int plat_cursor_x();              // where the cursor was last placed
+int plat_cursor_y();
+void alloc_limit(long bytes);     // tracked blocks are refused once this many bytes are live
+                                  // (-1: no limit)
+void script_plain_fails(bool fail);   // plain buffers (plat_malloc) are refused while set
+
+// The platform layer's side of it (platform.cpp).
+int script_key();                 // the next key; at the end, the exit with script_end
+void script_tone(unsigned freq);  // a tone, counted when it is the bell's
+bool script_room(long live, std::size_t n);
+bool script_refuses_plain();
+void keys_restart();              // forgets what the last read left for the next (platform.cpp)

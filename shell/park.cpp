@@ -1,0 +1,38 @@
+// The orderly exit (park) and the one for exhausted memory, run here in the shell for
+// every floor: the lower floors throw an ending and the entry catches it.
+#include "shell/park.h"
+
+#include "console/sound.h"
+#include "console/video.h"
+#include "memory/alloc.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "shell/setup.h"
+
+void park(int i) {
+    bell();
+    bell();
+    bell();
+    oldscreen("on");
+    alloc_release();
+    // Files are opened, used and closed within one operation; none stays open here.
+    plat_exit(i);
+}
+
+void end_run(ending e) {
+    // The message about the memory waits for a key, and Alt+X or a signal there ends the
+    // program as at any other key wait: that ending replaces this one.
+    for (;;) {
+        try {
+            if (e.memory) {
+                message(0, "Hедостаточно оперативной памяти"_cp);
+                clw(0, 0, 80, 25, 7);
+                if (!e.shutdown) plat_exit(e.code);
+            }
+            park(e.code);
+        } catch (const ending& again) {
+            e = again;
+        }
+    }
+}
