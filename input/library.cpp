@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/sound.h"
 #include "console/video.h"
+#include "input/dataform.h"
 #include "input/form.h"
 #include "input/user.h"
 #include "memory/alloc.h"
@@ -98,52 +99,6 @@ void dropmenu(statmenu* m) {
     sfree(m->p);
     sfree(m->hkeys);
     sfree(m);
-}
-
-// The field that value number f of a value string fills.
-const vars& fieldof(int f, int statf) {
-    return f < statf ? dstatvars[f] : ddynvars[(f - statf) % ddynelem];
-}
-
-bool fits_type(int type, unsigned char c) {
-    if (type >= 1 && type <= 3) return c >= '0' && c <= '9';
-    return c > ' ';
-}
-
-// A data file's bytes fit the form when they are exactly the value string of a complete
-// form (the static fields and whole groups of dynamic ones) followed by at most one LF,
-// every value fits its field in length and characters, and a count field agrees with the
-// number of groups. Returns the number of values, or 0 when the bytes do not fit.
-int fitsform(const char* buf, long n) {
-    long end = n;
-    if (end > 0 && buf[end - 1] == '\n') --end;
-    if (end == 0 || buf[end - 1] != '\x01') return 0;
-    int num = 0;
-    for (long k = 0; k < end; ++k)
-        if (buf[k] == '\x01') ++num;
-    int statf = dstatrow > 0 ? dstatelem : 0;
-    int groups = 0;
-    if (ddynelem > 0 && ddynrow > 0) {
-        if (num < statf || (num - statf) % ddynelem != 0) return 0;
-        groups = (num - statf) / ddynelem;
-    } else if (num != statf) {
-        return 0;
-    }
-    const char* v = buf;
-    for (int f = 0; f < num; ++f) {
-        const char* e = static_cast<const char*>(std::memchr(v, '\x01', buf + end - v));
-        const vars& fd = fieldof(f, statf);
-        if (e - v > fd.len) return 0;
-        for (const char* c = v; c < e; ++c)
-            if (!fits_type(fd.type, static_cast<unsigned char>(*c))) return 0;
-        if (fd.type == 2 && f < statf) {
-            long count = 0;
-            for (const char* c = v; c < e; ++c) count = count * 10 + (*c - '0');
-            if (count != groups) return 0;
-        }
-        v = e + 1;
-    }
-    return num;
 }
 
 bool listed(int n) {
@@ -273,9 +228,16 @@ void dellib(int k) {
         message(0, "Проблема : недостаточно места на диске... "_cp);
         return;
     }
-    char* data = makefln(libnum[k]);
-    file_remove(data);
-    sfree(data);
+    // A hand-edited index may list one data file under several entries: the file goes
+    // only with the last entry that names it.
+    bool shared = false;
+    for (int i = 1; i <= numlib; ++i)
+        if (i != k && libnum[i] == libnum[k]) shared = true;
+    if (!shared) {
+        char* data = makefln(libnum[k]);
+        file_remove(data);
+        sfree(data);
+    }
     readlib();
 }
 }  // namespace

@@ -171,3 +171,18 @@ TEST_F(LibraryDelete, IndexThatCannotBeWrittenChangesNothing) {
     EXPECT_EQ(std::distance(begin(here), end(here)), 5) << "index, three sets and the filler; no temporary";
     dir = outer;
 }
+
+// An index edited by hand may list one data file under two entries: deleting one of them
+// keeps the file for the other, and deleting that one too removes it.
+TEST_F(LibraryDelete, FileSharedByTwoEntriesStaysWithTheOther) {
+    const std::string twice = std::string("1 ") + desc30("третий") + "\n";
+    put_file(dir + "/d_s_2.fls", "3\n" + entry(1) + entry(2) + twice);
+    ASSERT_EQ(del(1, {k_left, k_enter}).code, script_end);
+    EXPECT_EQ(get_file(dir + "/d_s_2.fls"), "2\n" + entry(2) + twice);
+    EXPECT_EQ(get_file(dir + "/d_s_2.d1"), data(1)) << "the other entry still names it";
+    EXPECT_EQ(listed(), (std::vector<std::string>{names[1], names[2]}));
+    EXPECT_EQ(loads(2), count_line("..1"));
+    ASSERT_EQ(del(2, {k_left, k_enter}).code, script_end);
+    EXPECT_EQ(get_file(dir + "/d_s_2.fls"), "1\n" + entry(2));
+    EXPECT_FALSE(has_file(dir + "/d_s_2.d1")) << "no entry names it any more";
+}
