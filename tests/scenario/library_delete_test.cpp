@@ -186,3 +186,22 @@ TEST_F(LibraryDelete, FileSharedByTwoEntriesStaysWithTheOther) {
     EXPECT_EQ(get_file(dir + "/d_s_2.fls"), "1\n" + entry(2));
     EXPECT_FALSE(has_file(dir + "/d_s_2.d1")) << "no entry names it any more";
 }
+
+// The same without root: a file-size limit makes the new index's write fail on any file
+// system.
+TEST_F(LibraryDelete, IndexWriteRefusedChangesNothing) {
+    const std::string index = get_file(dir + "/d_s_2.fls");
+    scenario s, after;
+    {
+        fsize_limit some(16);
+        s = del(2, {k_left, k_enter});
+        after = del(2, {k_left, k_enter, k_enter});
+    }
+    EXPECT_EQ(box_text_of(s, 11), "Проблема : недостаточно места на диске...");
+    ASSERT_EQ(after.code, script_end);
+    EXPECT_EQ(get_file(dir + "/d_s_2.fls"), index);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(get_file(dir + "/d_s_2.d" + std::to_string(k)), data(k)) << k;
+    EXPECT_EQ(after.text(5, 23, 28), names[2]) << "the list still holds all three";
+    auto here = std::filesystem::directory_iterator(dir);
+    EXPECT_EQ(std::distance(begin(here), end(here)), 4) << "index and three sets; no temporary";
+}
