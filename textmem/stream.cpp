@@ -56,6 +56,16 @@ list* newline() {
     --nspare;
     return spare++;
 }
+
+// A new line after the current one, which it becomes; its cells are the caller's to fill.
+list* appendline() {
+    list* l = newline();
+    l->next = mstrpnt->next;
+    mstrpnt->next = l;
+    mstrpnt = l;
+    ++mmaxrow;
+    return l;
+}
 }  // namespace
 
 void mreadon(const char* ls) { lsvar = ls; }
@@ -139,14 +149,7 @@ void layout(int x, int y, int len, int fatr, Put put) {
     }
     if (x > 0) {
         mcurcol = 1;
-        for (int k = 0; k < x; ++k) {
-            list* l = newline();
-            blankline(l, fatr);
-            l->next = mstrpnt->next;
-            mstrpnt->next = l;
-            mstrpnt = l;
-            ++mmaxrow;
-        }
+        for (int k = 0; k < x; ++k) blankline(appendline(), fatr);
     }
     if (y != 0) mcurcol = y;
     if (len == 0) {
@@ -162,14 +165,7 @@ void layout(int x, int y, int len, int fatr, Put put) {
         from += n;
         if (from == len) return;
         // The rest: the column stands at 77, so the fit test adds a second break.
-        for (int k = 0; k < 2; ++k) {
-            list* l = newline();
-            blankline(l, fatr);
-            l->next = mstrpnt->next;
-            mstrpnt->next = l;
-            mstrpnt = l;
-            ++mmaxrow;
-        }
+        for (int k = 0; k < 2; ++k) blankline(appendline(), fatr);
         mcurcol = 1;
     }
 }
@@ -193,12 +189,7 @@ void moutline(const line& proto, int n, int fatr) {
         moutcells(1, &proto[1], n, fatr);
         return;
     }
-    list* l = newline();
-    std::memcpy(l->dat, proto, sizeof(line));
-    l->next = mstrpnt->next;
-    mstrpnt->next = l;
-    mstrpnt = l;
-    ++mmaxrow;
+    std::memcpy(appendline()->dat, proto, sizeof(line));
     mcurcol = 1 + n;
 }
 
