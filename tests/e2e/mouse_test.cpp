@@ -72,18 +72,6 @@ bool wait_lit(const tmux_run& r, int y, int row, int ms = 3000) {
     }
     return lit_row(r, y) == row;
 }
-
-// The default data entered and accepted: the calculation menu waits.
-bool enter_defaults(const tmux_run& run) {
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "В библиотеке входных данных нет файлов")) return false;
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "Необходимо ввести размерность")) return false;
-    tmux_keys(run, {"Escape"});
-    if (!tmux_wait_text(run, "Запомнить новые данные ?")) return false;
-    tmux_keys(run, {"Enter"});
-    return tmux_wait_text(run, "Обработать текущие входные данные");
-}
 }  // namespace
 
 TEST_F(mouse_test, BarOpensEnabledEntriesOnly) {
@@ -130,7 +118,7 @@ TEST_F(mouse_test, PullDownMenuAndHelpPage) {
 // The calculation menu: "Текст программы" is disabled; the wheel stops at both ends.
 TEST_F(mouse_test, DisabledItemAndTheWheelAtBothEnds) {
     ASSERT_TRUE(start_at_bar(run));
-    ASSERT_TRUE(enter_defaults(run));
+    ASSERT_TRUE(tmux_enter_defaults(run));
     click(run, 3, 45);   // the disabled item: nothing
     wheel(run, false);   // onto it
     EXPECT_TRUE(tmux_wait_text(run, menu_hint_off));
@@ -236,7 +224,7 @@ TEST_F(mouse_test, FormFieldsAndTheWheel) {
 
 TEST_F(mouse_test, ResultsViewScrollsAndTakesClicks) {
     ASSERT_TRUE(start_at_bar(run));
-    ASSERT_TRUE(enter_defaults(run));
+    ASSERT_TRUE(tmux_enter_defaults(run));
     tmux_keys(run, {"Enter"});
     ASSERT_TRUE(tmux_wait_text(run, "Необходимо ввести число"));
     tmux_text(run, "20");

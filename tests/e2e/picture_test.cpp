@@ -48,16 +48,9 @@ TEST_F(picture_test, CalculationThenThePictureThroughTheSaveMenu) {
     run = tmux_start_zok(2);
     ASSERT_TRUE(tmux_wait_text(run, "Ввод исходных данных задачи "));
     // "входные Данные", "Клавиатура", the default form accepted.
-    tmux_keys(run, {"Enter"});
-    ASSERT_TRUE(tmux_wait_text(run, "В библиотеке входных данных нет файлов"));
-    tmux_keys(run, {"Enter"});
-    ASSERT_TRUE(tmux_wait_text(run, "Необходимо ввести размерность"));
-    tmux_keys(run, {"Escape"});
-    ASSERT_TRUE(tmux_wait_text(run, "Запомнить новые данные ?"));
-    tmux_keys(run, {"Enter"});
+    ASSERT_TRUE(tmux_enter_defaults(run));
 
     // Before the calculation the save menu's picture item is there but disabled.
-    ASSERT_TRUE(tmux_wait_text(run, "Обработать текущие входные данные"));
     tmux_keys(run, {"Escape"});
     ASSERT_TRUE(tmux_wait_gone(run, "Обработать текущие входные данные"));
     tmux_text(run, "З");

@@ -74,14 +74,7 @@ bool wait_file(const std::string& path, std::size_t size, int ms = 10000) {
 bool data_entered(tmux_run& run) {
     run = tmux_start_zok(2);
     if (!tmux_wait_text(run, "Ввод исходных данных задачи ")) return false;
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "В библиотеке входных данных нет файлов")) return false;
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "Необходимо ввести размерность")) return false;
-    tmux_keys(run, {"Escape"});
-    if (!tmux_wait_text(run, "Запомнить новые данные ?")) return false;
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "Обработать текущие входные данные")) return false;
+    if (!tmux_enter_defaults(run)) return false;
     tmux_keys(run, {"Escape"});
     return tmux_wait_text(run, "Обработка данных");
 }

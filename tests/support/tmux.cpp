@@ -275,6 +275,17 @@ bool tmux_wait_gone(const tmux_run& r, const std::string& text, int ms) {
     }
 }
 
+bool tmux_enter_defaults(const tmux_run& r) {
+    tmux_keys(r, {"Enter"});
+    if (!tmux_wait_text(r, "В библиотеке входных данных нет файлов")) return false;
+    tmux_keys(r, {"Enter"});
+    if (!tmux_wait_text(r, "Необходимо ввести размерность")) return false;
+    tmux_keys(r, {"Escape"});
+    if (!tmux_wait_text(r, "Запомнить новые данные ?")) return false;
+    tmux_keys(r, {"Enter"});
+    return tmux_wait_text(r, "Обработать текущие входные данные");
+}
+
 std::vector<std::vector<tmux_cell>> tmux_cells(const tmux_run& r) {
     std::string s = tmux(r, {"capture-pane", "-e", "-p", "-N", "-t", r.target});
     int w = width_of(r);

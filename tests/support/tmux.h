@@ -58,6 +58,9 @@ std::string cells_text(const std::string& row, int y0, int y1);   // columns of 
 // Waits until the screen holds text (polling); false after ms.
 bool tmux_wait_text(const tmux_run& r, const std::string& text, int ms = 5000);
 bool tmux_wait_gone(const tmux_run& r, const std::string& text, int ms = 5000);
+// From the bar on "входные Данные": "Клавиатура", the default form taken as it is (Esc,
+// "Да"), until the calculation menu has opened by itself; false where a step never shows.
+bool tmux_enter_defaults(const tmux_run& r);
 
 // Cells with their colours from the escape sequences: colours -1 for the terminal's own,
 // else 0..255 (8..15 the bright ones).
