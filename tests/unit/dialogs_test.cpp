@@ -12,20 +12,10 @@
 #include "shell/scr.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
+#include "tests/unit/menu_fixtures.h"
 #include "tests/unit/script_run.h"
 
 namespace {
-struct Dialogs : ::testing::Test {
-    void SetUp() override {
-        dwin = {2, 1};
-        vwin = {12, 1};
-        clear_page();
-        // Many tests end the script while a box waits, which unwinds past it; with the
-        // reserve buffer no plain block is left behind. Both buffers are tested below.
-        script_plain_fails(true);
-    }
-    void TearDown() override { script_plain_fails(false); }
-};
 
 // The key-hint text from column 4, as long as the expected text.
 std::string hint_of(const std::string& utf8) {

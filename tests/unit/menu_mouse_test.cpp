@@ -11,6 +11,7 @@
 #include "platform/script.h"
 #include "shell/scr.h"
 #include "tests/support/page.h"
+#include "tests/unit/menu_fixtures.h"
 #include "tests/unit/script_run.h"
 
 namespace {
@@ -106,23 +107,8 @@ TEST_F(MousePulldown, WheelOntoDisabledItemDrawsItAsTheKeysDo) {
 }
 
 namespace {
-struct MouseList : ::testing::Test {
-    std::vector<std::string> s;
-    std::vector<const char*> p;
-    statmenu* m = nullptr;
-    void make(int count, int escf = 1) {
-        s.clear();
-        p.clear();
-        for (int i = 0; i < count; ++i) s.push_back("item " + std::to_string(i));
-        for (auto& t : s) p.push_back(t.c_str());
-        m = menudyninit(p.data(), count, 1, 21, escf, 1);
-        clear_page();
-    }
-    int act(const std::vector<int>& keys) {
-        return with_keys(keys, [&] { return menudynact(p.data(), m); });
-    }
-    int first_shown() const { return std::stoi(row_text(m->x + 1, m->y + 7, m->y + 8)); }
-};
+// The list fixture of the key tests, for the same menus under the mouse.
+struct MouseList : List {};
 }  // namespace
 
 // The list's box: rows 1..endx, columns 21..30; bars on rows 2.., columns 22..29.
@@ -172,15 +158,7 @@ TEST_F(MouseList, WheelScrollsTheLongListAsTheKeysDo) {
 }
 
 namespace {
-struct MouseDialogs : ::testing::Test {
-    void SetUp() override {
-        dwin = {2, 1};
-        vwin = {12, 1};
-        clear_page();
-        script_plain_fails(true);
-    }
-    void TearDown() override { script_plain_fails(false); }
-};
+struct MouseDialogs : Dialogs {};
 }  // namespace
 
 // Mode 0 boxes: rows 9..15, buttons on row 13 (Да columns 34..39, Нет 41..47, Ok 37..42).
