@@ -72,6 +72,9 @@ struct input_state {
     vars* dynvars;
     char* mflags;
     char* sflags;
+    // Their texts: the program releases a flag string or value string it replaces, so
+    // the old pointer may be gone by the end, and a copy is put back instead.
+    std::string syms_text, mflags_text, sflags_text;
     int change, step2;
     input_state() {
         install_once();
@@ -93,6 +96,9 @@ struct input_state {
         sflags = save_flags;
         change = change_flag;
         step2 = step2_flag;
+        syms_text = dsyms ? dsyms : "";
+        mflags_text = main_flags ? main_flags : "";
+        sflags_text = save_flags ? save_flags : "";
     }
     ~input_state() {
         script_plain_fails(false);
@@ -104,14 +110,14 @@ struct input_state {
         dstatelem = statelem;
         ddynelem = dynelem;
         limdblk = lim;
-        dsyms = syms;
+        dsyms = dsyms == syms ? syms : tracked(syms_text);
         dsymnum = symnum;
         dstatblk = statblk;
         dstatvars = statvars;
         ddynblk = dynblk;
         ddynvars = dynvars;
-        main_flags = mflags;
-        save_flags = sflags;
+        main_flags = main_flags == mflags ? mflags : tracked(mflags_text);
+        save_flags = save_flags == sflags ? sflags : tracked(sflags_text);
         change_flag = change;
         step2_flag = step2;
     }

@@ -242,8 +242,10 @@ TEST_F(FormEditor, LastFieldAsksForConfirmation) {
     EXPECT_EQ(plat_cursor_x(), 6);
 }
 
-// A task without a count field: Tab on the last field appends an empty block.
-TEST_F(FormEditor, WithoutCountFieldBlocksAreAppended) {
+namespace {
+// A form of one dynamic line of two fields and no count field, so blocks may be appended;
+// returns its fields.
+vars* countless_form() {
     static const char* const mask[] = {" A > ////   B > ////"};
     line* blk = nullptr;
     vars* vdef = nullptr;
@@ -254,6 +256,13 @@ TEST_F(FormEditor, WithoutCountFieldBlocksAreAppended) {
     ddynelem = 2;
     ddynblk = blk;
     ddynvars = vdef;
+    return vdef;
+}
+}  // namespace
+
+// A task without a count field: Tab on the last field appends an empty block.
+TEST_F(FormEditor, WithoutCountFieldBlocksAreAppended) {
+    vars* vdef = countless_form();
     use_values("1/2/");
     limdblk = 0;
     EXPECT_EQ(dblknum, 1);
@@ -402,16 +411,7 @@ TEST_F(FormEditor, ClickLeavesFieldsByTheKeysRules) {
 
 // Without a count field the wheel does not append blocks, as Down on the last line would.
 TEST_F(FormEditor, WheelAppendsNoBlock) {
-    static const char* const mask[] = {" A > ////   B > ////"};
-    line* blk = nullptr;
-    vars* vdef = nullptr;
-    fulldata(1, 2, mask, "11", &blk, &vdef, 78, 30, 23);
-    dstatrow = 0;
-    dstatelem = 0;
-    ddynrow = 1;
-    ddynelem = 2;
-    ddynblk = blk;
-    ddynvars = vdef;
+    vars* vdef = countless_form();
     use_values("1/2/3/4/");
     limdblk = 0;
     EXPECT_EQ(run_into({wheeldn, wheeldn, wheeldn}), unfinished);
