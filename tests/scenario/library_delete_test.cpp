@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "platform/script.h"
 #include "tests/support/inputkit.h"
+#include "tests/support/page.h"
 #include "tests/support/scenario.h"
 #include "tests/support/workdir.h"
 
@@ -21,17 +22,6 @@ std::string desc30(const char* utf8) {
     std::string s = cp866::from_utf8(utf8);
     s.resize(30, ' ');
     return s;
-}
-
-// The text on row x between a dialog box's single frame lines, trimmed.
-std::string box_text_of(const scenario& sc, int x) {
-    std::string s = sc.text(x);
-    const std::string bar = "│";
-    std::size_t a = s.find(bar), b = s.rfind(bar);
-    if (a == std::string::npos || b == a) return "";
-    s = s.substr(a + bar.size(), b - a - bar.size());
-    std::size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-    return f == std::string::npos ? "" : s.substr(f, l - f + 1);
 }
 
 const char* const names[] = {"первый", "второй", "третий"};
@@ -107,7 +97,7 @@ TEST_F(LibraryDelete, FirstMiddleLast) {
 
 TEST_F(LibraryDelete, QuestionNamesTheSet) {
     scenario s = del(2, {});
-    EXPECT_EQ(box_text_of(s, 11), "Удалить набор \"второй\" ?");
+    EXPECT_EQ(between_bars(s.text(11)), "Удалить набор \"второй\" ?");
     EXPECT_EQ(s.attr(13, 42), 32) << "\"Нет\" stands first";
 }
 
@@ -160,7 +150,7 @@ TEST_F(LibraryDelete, IndexThatCannotBeWrittenChangesNothing) {
     for (int k = 1; k <= 3; ++k) put_file(dir + "/d_s_2.d" + std::to_string(k), data(k));
     fill_up(dir + "/filler", 0);
     scenario s = del(2, {k_left, k_enter});
-    EXPECT_EQ(box_text_of(s, 11), "Проблема : недостаточно места на диске...");
+    EXPECT_EQ(between_bars(s.text(11)), "Проблема : недостаточно места на диске...");
     scenario after = del(2, {k_left, k_enter, k_enter});
     ASSERT_EQ(after.code, script_end);
     EXPECT_EQ(get_file(dir + "/d_s_2.fls"), index);
@@ -197,7 +187,7 @@ TEST_F(LibraryDelete, IndexWriteRefusedChangesNothing) {
         s = del(2, {k_left, k_enter});
         after = del(2, {k_left, k_enter, k_enter});
     }
-    EXPECT_EQ(box_text_of(s, 11), "Проблема : недостаточно места на диске...");
+    EXPECT_EQ(between_bars(s.text(11)), "Проблема : недостаточно места на диске...");
     ASSERT_EQ(after.code, script_end);
     EXPECT_EQ(get_file(dir + "/d_s_2.fls"), index);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(get_file(dir + "/d_s_2.d" + std::to_string(k)), data(k)) << k;

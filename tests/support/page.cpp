@@ -28,8 +28,9 @@ void clear_page() {
     }
 }
 
-std::string box_text(int x) {
-    std::string s = row_text(x);
+std::string box_text(int x) { return between_bars(row_text(x)); }
+
+std::string between_bars(std::string s) {
     const std::string bar = "│";
     std::size_t a = s.find(bar), b = s.rfind(bar);
     if (a == std::string::npos || b == a) return "";

@@ -13,5 +13,7 @@ int row_attr(int x, int y);
 std::vector<int> typed(const char* utf8);
 // The text on row x between the single frame lines of a dialog box, trimmed.
 std::string box_text(int x);
+// The same for a row text of the page: what stands between its first and last "│", trimmed.
+std::string between_bars(std::string row);
 // Clears the live page to blanks in attribute 7.
 void clear_page();
