@@ -132,7 +132,7 @@ clean-fuzz:
 	rm -rf build-fuzz
 
 help:
-	@echo "make              the same as make build"
+	@echo "make all          the default: the same as make build"
 	@echo "make run          build and start the program (build/zok)"
 	@echo "make build        the plain build in build/ (the program, the tests, the tools)"
 	@echo "make build-asan   the AddressSanitizer + UBSan build in build-asan/"
