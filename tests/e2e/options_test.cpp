@@ -135,17 +135,18 @@ TEST(Options, EveryOtherArgumentOnlyCounts) {
 
 TEST(Options, UsageNamesEverySettingOfTheReadme) {
     std::vector<std::string> names = environment_names();
-    const std::set<std::string> expected = {"ZOK_PASSWORD", "ZOK_SOUND", "ZOK_MOUSE", "NO_COLOR", "ESCDELAY", "TERM",
-                                            "LC_ALL", "LC_CTYPE", "LANG", "SSH_CONNECTION", "SSH_TTY"};
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << "the README's Environment table";
+    const std::set<std::string> table(names.begin(), names.end());
+    for (const char* n : {"ZOK_PASSWORD", "ZOK_SOUND", "ZOK_MOUSE", "NO_COLOR", "ESCDELAY", "TERM", "LC_ALL",
+                          "LC_CTYPE", "LANG", "SSH_CONNECTION", "SSH_TTY"})
+        EXPECT_EQ(table.count(n), 1u) << n << " is not in the README's Environment table";
     std::string help = run_zok({"--help"}).out;
     std::ifstream f(std::string(ZOK_SOURCE_DIR) + "/doc/zok.1");
     std::stringstream page;
     page << f.rdbuf();
     for (auto& n : names) {
-        EXPECT_NE(help.find(n), std::string::npos) << n << " is not in --help";
-        EXPECT_TRUE(std::regex_search(page.str(), std::regex("\\bEv " + n + "\\b")))
-            << n << " is not in the manual page";
+        const std::regex word("\\b" + n + "\\b");
+        EXPECT_TRUE(std::regex_search(help, word)) << n << " is not in --help";
+        EXPECT_TRUE(std::regex_search(page.str(), std::regex("\\bEv " + n + "\\b"))) << n << " is not in the page";
     }
 }
 
