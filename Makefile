@@ -9,12 +9,17 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench clean
 .PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
+.PHONY: install package help
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
 PACKAGES += clang libclang-rt-14-dev
 # The picture tests render the SVG files with a real renderer (rsvg-convert).
 PACKAGES += librsvg2-bin
+# The package: dpkg-shlibdeps (dpkg-dev) and file name its dependencies; man checks the page.
+PACKAGES += dpkg-dev file man-db
+# Where `make install` puts the program and its manual page (DESTDIR stages it).
+PREFIX ?= /usr/local
 
 all: build
 
@@ -64,6 +69,14 @@ pictures: build
 	mkdir -p build/pictures
 	./build/zok_pictures build/pictures
 	for f in build/pictures/*.svg; do rsvg-convert -o "$${f%.svg}.png" "$$f" || exit 1; done
+
+# The program and its manual page under PREFIX (and DESTDIR, when staged for a package).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package of what `make install` installs, under /usr: build/zok_VERSION-1_ARCH.deb.
+package: build
+	cd build && cpack
 
 clean:
 	rm -rf build build-asan
@@ -117,3 +130,25 @@ soak: build-asan
 
 clean-fuzz:
 	rm -rf build-fuzz
+
+help:
+	@echo "make all          the default: the same as make build"
+	@echo "make run          build and start the program (build/zok)"
+	@echo "make build        the plain build in build/ (the program, the tests, the tools)"
+	@echo "make build-asan   the AddressSanitizer + UBSan build in build-asan/"
+	@echo "make test         every test in both builds, then a short run of each fuzz target"
+	@echo "make test-plain   the tests of the plain build"
+	@echo "make test-asan    the tests of the sanitizer build"
+	@echo "make install      the program and its manual page into PREFIX (/usr/local); DESTDIR stages"
+	@echo "make package      the Debian package build/zok_VERSION-1_ARCH.deb"
+	@echo "make pictures     the example pictures in build/pictures (SVG and PNG)"
+	@echo "make bench        the benchmark, and the comparison with CGAL"
+	@echo "make fuzz         every fuzz target for FUZZ_TIME seconds (600), FUZZ_JOBS at a time (3)"
+	@echo "make fuzz-TARGET  one fuzz target (lib, form, calc, keys, term) for FUZZ_TIME seconds"
+	@echo "make fuzz-smoke   every fuzz target for FUZZ_SMOKE seconds (4)"
+	@echo "make build-fuzz   the clang build of the fuzz targets in build-fuzz/"
+	@echo "make soak         SOAK_KEYS random keys (1000000) through the program, sanitizer build"
+	@echo "make deps         install the missing Debian packages"
+	@echo "make clean        remove build/ and build-asan/ and build-fuzz/"
+	@echo "make clean-fuzz   remove build-fuzz/"
+	@echo "make help         this list"

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/locales.h"
 #include "tests/support/scenario.h"
 #include "tests/support/tmux.h"
 #include "tests/support/workdir.h"
@@ -19,18 +20,6 @@ using locale_test = tmux_test;
 
 const char* const mainhead = "        Запись       входные Данные       Вычисления       Описания           ";
 const char* const note1 = "Ввод исходных данных задачи ";
-
-// A directory holding the locale `name` (built from `source` and `charmap`); empty when
-// localedef is missing or refuses.
-std::string make_locale(const std::string& name, const std::string& source, const std::string& charmap) {
-    std::string dir = temp_dir();
-    std::string cmd = "localedef -i " + source + " -f " + charmap + " " + dir + "/" + name + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(dir + "/" + name)) {
-        std::filesystem::remove_all(dir);
-        return "";
-    }
-    return dir;
-}
 
 std::string koi8r(const char* utf8) {
     // The few letters and lines the test looks for, KOI8-R's own codes.
