@@ -64,7 +64,7 @@ scene compose() {
     s.segs = st.base;
     s.spots = st.spots;
     s.chosen = st.chosen;
-    if (st.chosen >= 0) answers(st.spots[static_cast<std::size_t>(st.chosen)], st.box, s.segs);
+    if (st.chosen >= 0) answers(st.spots[static_cast<std::size_t>(st.chosen)], s.segs);
     int n = static_cast<int>(st.steps.size());
     if (st.at >= 0 && st.at < n) {
         const step& k = st.steps[static_cast<std::size_t>(st.at)];
@@ -95,8 +95,8 @@ std::string comment() {
         return head + answertext(st.lt, st.rt);
     }
     if (!st.note.empty()) return st.note;
-    gpoint c = cursor(st.v);
-    std::string t = "Курсор: x = "_cp + whole(std::round(c.x)) + ", y = " + whole(std::round(c.y));
+    gpoint c = picked(st.v, st.v.col, st.v.row);
+    std::string t = "Курсор: x = "_cp + whole(c.x) + ", y = " + whole(c.y);
     for (const spot& p : st.spots) {
         int col, row;
         if (cellof(st.v, p.x, p.y, &col, &row) && col == st.v.col && row == st.v.row)
@@ -129,8 +129,8 @@ void choose(int k) {
 // Locates the cursor's point, whole numbers as the point dialog takes them, through the
 // results view's own query: the same report, the same bell.
 void locate() {
-    gpoint c = cursor(st.v);
-    double x = std::round(c.x), y = std::round(c.y);
+    gpoint c = picked(st.v, st.v.col, st.v.row);
+    double x = c.x, y = c.y;
     if (!loc_flag) {
         st.note = "Поиск точек в этом режиме не выполняется"_cp;
         return;

@@ -10,8 +10,8 @@
 namespace viewpic {
 namespace {
 // Foregrounds on the black picture, by ink: dropped edges and cuts dim grey, edges light
-// cyan, the compared node magenta, rays red, the left boundary yellow, the right green.
-constexpr unsigned char colour_ink[i_inks] = {7, 8, 8, 11, 13, 12, 14, 10, 12};
+// cyan, rays red, the left boundary yellow, the right green, the compared node magenta.
+constexpr unsigned char colour_ink[i_inks] = {7, 8, 8, 11, 12, 14, 10, 13, 12};
 // Without colours the patterns tell the graph's lines apart; what belongs to the chosen
 // point and to the step is bold.
 constexpr unsigned char mono_ink[i_inks] = {7, 7, 7, 7, 15, 15, 15, 15, 15};

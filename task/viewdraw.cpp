@@ -162,6 +162,11 @@ gpoint centre(const viewer& v, int col, int row) {
     return {v.cam.x0 + (col + 0.5) * v.g.dw * v.cam.u, v.cam.y1 - (row + 0.5) * v.g.dh * v.cam.u};
 }
 
+gpoint picked(const viewer& v, int col, int row) {
+    gpoint p = centre(v, col, row);
+    return {std::round(p.x), std::round(p.y)};
+}
+
 bool cellof(const viewer& v, double x, double y, int* col, int* row) {
     dots d = todots(v, x, y);
     double c = std::floor(d.x / v.g.dw), r = std::floor(d.y / v.g.dh);

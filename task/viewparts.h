@@ -11,7 +11,8 @@
 
 namespace viewpic {
 // Inks in rising strength: where several meet in one cell, the strongest gives its colour.
-enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_node, i_ray, i_left, i_right, i_point, i_inks };
+// The node compared in a step outranks the boundaries, which it often is.
+enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_point, i_inks };
 enum dash : unsigned char { d_solid, d_dotted, d_dashed };
 
 struct segment {
@@ -75,6 +76,7 @@ bool inside(const area& a, double x, double y);
 void draw(const scene& s, const viewer& v, std::vector<cell>& out);
 
 gpoint centre(const viewer& v, int col, int row);   // the graph point a cell shows
+gpoint picked(const viewer& v, int col, int row);   // ... in whole numbers, as a query takes it
 bool cellof(const viewer& v, double x, double y, int* col, int* row);
 // Fits x0..x1 x y0..y1 into the grid with a margin, the cursor on its middle cell.
 void fit(viewer& v, double x0, double y0, double x1, double y1);
@@ -94,8 +96,8 @@ extent graphbox(const char* values);   // the graph's vertices and dropped edges
 std::vector<segment> basescene(const char* values, const extent& box);
 // The points of the reports in the results text, each with its two answers.
 std::vector<spot> readspots(const list* text, int rows);
-// The chosen spot's boundaries and its rays to them (to the box's side where none).
-void answers(const spot& p, const extent& box, std::vector<segment>& segs);
+// The chosen spot's boundaries and its rays to them (past the picture's side where none).
+void answers(const spot& p, std::vector<segment>& segs);
 
 // ---- The descent of a point, node by node (viewsteps.cpp).
 struct step {

@@ -102,10 +102,10 @@ std::vector<spot> readspots(const list* text, int rows) {
     return q;
 }
 
-void answers(const spot& p, const extent& box, std::vector<segment>& segs) {
-    double m = 0.04 * std::max({box.x1 - box.x0, box.y1 - box.y0, 1.0});
-    double xl = p.lt ? xat(p.lt, p.y) : std::min(box.x0 - m, p.x);
-    double xr = p.rt ? xat(p.rt, p.y) : std::max(box.x1 + m, p.x);
+void answers(const spot& p, std::vector<segment>& segs) {
+    // A ray that meets no edge runs on out of the picture, however far it is moved.
+    double xl = p.lt ? xat(p.lt, p.y) : p.x - 1e7;
+    double xr = p.rt ? xat(p.rt, p.y) : p.x + 1e7;
     segs.push_back({xl, p.y, p.x, p.y, i_ray, d_solid});
     segs.push_back({p.x, p.y, xr, p.y, i_ray, d_solid});
     if (p.lt) segs.push_back({p.lt->a->x, p.lt->a->y, p.lt->b->x, p.lt->b->y, i_left, d_solid});
