@@ -16,7 +16,9 @@
 #include "bench/zokrun.h"
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "console/video.h"
 #include "task/svg.h"
+#include "task/viewparts.h"
 
 namespace {
 using namespace bench;
@@ -114,6 +116,55 @@ void growth(const char* name, std::vector<seg> (*make)(std::mt19937&, int), std:
                 exponent(query[0], 1000, query[3], 10000));
 }
 
+// The on-screen picture of 999 edges with 100 located points: its opening (the scene read
+// from the model and the results text) and one frame (the drawing into the grid and the
+// cells on the page), at the whole graph and eight times nearer.
+void viewbench(std::mt19937& g, int sets, int reps) {
+    using namespace viewpic;
+    std::vector<double> opens, frames;
+    std::size_t segs = 0;
+    for (int set = 0; set < sets; ++set) {
+        model m{valuestring(longedges(g, 999))};
+        build(&m);
+        std::vector<float> pts = points(g, 100);
+        for (int q = 0; q < 100; ++q) {
+            m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
+            m.last = m.last->next;
+            ++m.rows;
+            moutini(m.last, 18);
+            locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
+            moutpark(&m.last, &m.rows);
+        }
+        std::vector<cell> cells;
+        for (int r = 0; r < reps; ++r) {
+            auto t0 = clk::now();
+            extent box = graphbox(m.values.c_str());
+            scene s;
+            s.segs = basescene(m.values.c_str(), box);
+            s.spots = readspots(m.first, m.rows);
+            s.chosen = 99;
+            answers(s.spots.back(), s.segs);
+            opens.push_back(us_since(t0));
+            segs = std::max(segs, s.segs.size());
+            viewer v{{78, 18, 2, 4}, {}, 0, 0};
+            fit(v, box.x0, box.y0, box.x1, box.y1);
+            for (double f : {1.0, 8.0}) {
+                zoom(v, f);
+                auto t1 = clk::now();
+                draw(s, v, cells);
+                putcells(cells, v, 2, 1, m_braille, false);
+                frames.push_back(us_since(t1));
+            }
+        }
+        clear_wide();
+        done(&m);
+    }
+    figures o = summary(opens), f = summary(frames);
+    std::printf("on-screen picture (999 edges, 100 points, up to %zu segments): opening best %.0f us, median "
+                "%.0f us, worst %.0f us; one frame best %.0f us, median %.0f us, worst %.0f us\n",
+                segs, o.best, o.median, o.worst, f.best, f.median, f.worst);
+}
+
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: zok_bench [--file EDGES] [--runs N] [--sets N]\n");
     std::exit(2);
@@ -163,6 +214,7 @@ int main(int argc, char** argv) {
     for (int set = 0; set < sets; ++set) measure(longedges(g, 999), reps, queries, g, &s, true);
     std::printf("999 non-crossing edges, %d edge sets x %d runs\n", sets, reps);
     report(s, queries);
+    viewbench(g, sets, reps);
     growth("long edges (random selections of sweep triangulations)", longedges, g);
     growth("short edges (triangulated jittered grids)", shortedges, g);
     return 0;

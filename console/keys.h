@@ -9,7 +9,8 @@ enum : int {
     k_f1 = 559, k_f10 = 568,
     k_home = 571, k_up = 572, k_pgup = 573, k_left = 575, k_right = 577,
     k_end = 579, k_down = 580, k_pgdn = 581, k_ins = 582, k_del = 583,
-    k_cend = 617, k_chome = 619,   // Ctrl+End, Ctrl+Home
+    k_cleft = 615, k_cright = 616, k_cend = 617, k_chome = 619,   // Ctrl+Left, Ctrl+Right, ...
+    k_cup = 641, k_cdown = 645,    // Ctrl+Up, Ctrl+Down
 };
 
 // Every key wait of the system; Alt+X and a termination signal end the program (they throw

@@ -28,6 +28,14 @@ void write_char(int x, int y, int ch, int attrib) {
     put(x, y, static_cast<unsigned char>(ch), attrib);
 }
 
+void write_wide(int x, int y, int ch, int attrib, char32_t wide) {
+    if (!onpage(x, y)) return;
+    put(x, y, static_cast<unsigned char>(ch), attrib);
+    vid_wide[x * cols + y] = wide;
+}
+
+void clear_wide() { std::memset(vid_wide, 0, sizeof vid_wide); }
+
 void write_string(int x, int y, const char* p, int attrib, int len) {
     put(x, y, ' ', attrib);
     int n = static_cast<int>(std::strlen(p));

@@ -5,6 +5,10 @@
 
 void write_char(int x, int y, int ch, int attrib);
 void write_string(int x, int y, const char* p, int attrib, int len);
+// A cell that shows the code point wide outside code page 866 (0: its byte ch); the byte
+// stays what the page alone shows. clear_wide gives every cell its byte back.
+void write_wide(int x, int y, int ch, int attrib, char32_t wide);
+void clear_wide();
 void clw(int x, int y, int wcol, int wrow, int atr);
 void scroll(int x1, int y1, int x2, int y2, int lines, int direct, int atr);
 void goto_xy(int x, int y);

@@ -47,6 +47,19 @@ int cursor_code(unsigned final) {
     }
 }
 
+// Ctrl with a cursor key's final: Ctrl+Home, Ctrl+End and the arrows of the PC keyboard.
+int ctrl_code(unsigned final) {
+    switch (final) {
+    case 'H': return 619;
+    case 'F': return 617;
+    case 'A': return 641;
+    case 'B': return 645;
+    case 'C': return 616;
+    case 'D': return 615;
+    default: return -1;
+    }
+}
+
 // The decimal parameters of a held sequence, separated by ';' (an empty one is 0); the
 // count, or -1 when anything else is among them or there are more than max.
 int params(const kbd_state& s, int from, int* p, int max) {
@@ -67,7 +80,7 @@ int params(const kbd_state& s, int from, int* p, int max) {
 }
 
 // The code of a finished CSI sequence (Esc [ params final) in the xterm / VT220 / rxvt
-// forms: keys, Ctrl+Home and Ctrl+End, and the mouse reports of the SGR form
+// forms: keys, Ctrl with Home, End and the arrows, and the mouse reports of the SGR form
 // (Esc [ < b ; x ; y M or m) and the urxvt form (Esc [ b+32 ; x ; y M). Other modified
 // keys and everything else give -1 and are dropped whole.
 int csi_code(const kbd_state& s, unsigned final) {
@@ -78,7 +91,7 @@ int csi_code(const kbd_state& s, unsigned final) {
     }
     int np = params(s, 0, p, 3);
     if (np == 3) return final == 'M' ? mouse_report(p[0] - 32, p[1], p[2], true) : -1;
-    if (np == 2 && p[0] == 1 && p[1] == 5) return final == 'H' ? 619 : final == 'F' ? 617 : -1;
+    if (np == 2 && p[0] == 1 && p[1] == 5) return ctrl_code(final);
     if (np == 1 && final == '^') return p[0] == 7 || p[0] == 1 ? 619 : p[0] == 8 || p[0] == 4 ? 617 : -1;
     int n = 0;
     for (int i = 0; i < s.nseq; ++i) {
@@ -106,9 +119,11 @@ int csi_code(const kbd_state& s, unsigned final) {
     return cursor_code(final);
 }
 
-// The code of Esc O final: cursor keys, F1-F4, and the keypad in application mode.
+// The code of Esc O final: cursor keys, F1-F4, and the keypad in application mode; rxvt
+// gives Ctrl with the arrows as the lower-case finals.
 int ss3_code(unsigned final) {
     if (int c = cursor_code(final); c >= 0) return c;
+    if (final >= 'a' && final <= 'd') return ctrl_code(final - 'a' + 'A');
     switch (final) {
     case 'P': case 'Q': case 'R': case 'S': return 559 + static_cast<int>(final - 'P');
     case 'M': return 500;

@@ -25,8 +25,8 @@ struct kbd_state {
     int out[32] = {};      // decoded codes, a ring
     int head = 0, count = 0;
     // curses codes of keys its terminal description names but curses has no KEY_* for
-    // (Ctrl+Home, Ctrl+End), with the system's codes they stand for; 0: none
-    unsigned ext[2][2] = {};
+    // (Ctrl with Home, End and the arrows), with the system's codes they stand for; 0: none
+    unsigned ext[6][2] = {};
 };
 
 int kbd_code(bool fn, unsigned code);   // key code of one event alone; -1: no key

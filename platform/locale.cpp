@@ -3,6 +3,7 @@
 // unless LC_ALL asks for it.
 #include <langinfo.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <initializer_list>
 
 #include "platform/files.h"
+#include "platform/terminal.h"
 #include "platform/termparts.h"
 
 namespace {
@@ -49,6 +51,13 @@ void locale_open() {
         }
         std::setlocale(LC_CTYPE, "");
     }
+}
+
+bool locale_shows(char32_t u) {
+    char buf[MB_LEN_MAX];
+    std::mbstate_t st{};
+    wchar_t w = static_cast<wchar_t>(u);
+    return std::wcrtomb(buf, w, &st) != static_cast<std::size_t>(-1) && wcwidth(w) == 1;
 }
 
 void tty::choose_locale() {

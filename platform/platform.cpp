@@ -14,6 +14,7 @@
 
 static unsigned char page[page_bytes];
 unsigned char* vid_mem = page;
+char32_t vid_wide[page_bytes / 2];
 
 namespace {
 int pending = -1;          // scan code left by plat_getbyte for the next read
@@ -163,6 +164,11 @@ bool plat_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 bool plat_room(long live, std::size_t n) { return script_room(live, n); }
 
 void* plat_malloc(std::size_t n) { return script_refuses_plain() ? nullptr : std::malloc(n); }
+
+// The scripted back end has no terminal: the encoding is the locale's and the look has
+// every colour.
+bool plat_shows(char32_t u) { return locale_shows(u); }
+int plat_colours() { return plat_scripted() || !term_active() ? 16 : term_colours(); }
 
 int plat_cursor_x() { return curx; }
 int plat_cursor_y() { return cury; }

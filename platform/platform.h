@@ -9,6 +9,12 @@
 // The text page: 25 rows x 80 cells, cell (x, y) at byte x*160 + y*2: character, attribute.
 extern unsigned char* vid_mem;
 constexpr int page_bytes = 4000;
+// Cells that show a character outside code page 866 (the on-screen picture's braille
+// dots): while a cell's entry is not 0 it shows that code point in its attribute instead
+// of its byte. Only the picture writes it, and clears it before it gives the page back.
+extern char32_t vid_wide[page_bytes / 2];
+bool plat_shows(char32_t u);      // the terminal's encoding has u, one cell wide
+int plat_colours();               // 16, 8, or 0 for the monochrome look
 
 // Key code delivered when a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) arrived;
 // plat_signal() tells which.

@@ -122,10 +122,14 @@ void tty::setup_input(bool mouse) {
     kbd = kbd_state{};
     kbd.delay = get_escdelay();
     curses_holds_esc = key_defined("\033") < 0;
-    kbd.ext[0][0] = named_key("kHOM5");
-    kbd.ext[0][1] = 619;
-    kbd.ext[1][0] = named_key("kEND5");
-    kbd.ext[1][1] = 617;
+    const struct {
+        const char* name;
+        unsigned code;
+    } ctrl[6] = {{"kHOM5", 619}, {"kEND5", 617}, {"kUP5", 641}, {"kDN5", 645}, {"kLFT5", 615}, {"kRIT5", 616}};
+    for (int k = 0; k < 6; ++k) {
+        kbd.ext[k][0] = named_key(ctrl[k].name);
+        kbd.ext[k][1] = ctrl[k].code;
+    }
     idle_reads = 0;
     mouse_on = mouse;
     if (mouse) start_mouse();

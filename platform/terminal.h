@@ -10,3 +10,6 @@ int term_keywaiting();
 int term_signal();           // pending termination signal number, 0 if none
 void term_beep();
 void term_pause(int ms);
+int term_colours();          // 16, 8, or 0 for the monochrome look
+// The locale's encoding has u, one cell wide (locale.cpp).
+bool locale_shows(char32_t u);

@@ -3,11 +3,9 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
 #include "platform/cp866.h"
@@ -26,6 +24,7 @@ wchar_t glyph[256];         // what each CP866 byte shows as
 attr_t glyph_attr[256];     // A_ALTCHARSET where a line-drawing fallback is used
 
 unsigned char shown[page_bytes];   // the page as last drawn, to draw only changes
+char32_t shown_wide[page_bytes / 2];
 bool shown_valid = false;
 const unsigned char* last_page = nullptr;
 int last_x = 50, last_y = 50;
@@ -81,11 +80,7 @@ void setup_glyphs() {
         char32_t u = cp866::to_unicode[b];
         glyph[b] = static_cast<wchar_t>(u);
         glyph_attr[b] = 0;
-        char buf[MB_LEN_MAX];
-        std::mbstate_t st{};
-        if (u < 0x80 || (std::wcrtomb(buf, static_cast<wchar_t>(u), &st) != static_cast<std::size_t>(-1) &&
-                         wcwidth(static_cast<wchar_t>(u)) == 1))
-            continue;
+        if (u < 0x80 || locale_shows(u)) continue;
         static const char acs_by_arms[16] = {0, 0, 0, 'x', 0, 'j', 'k', 'u', 0, 'm', 'l', 't', 'q', 'v', 'w', 'n'};
         char a = acs_by_arms[box_arms(u)];
         if (u >= 0x2591 && u <= 0x2593) a = 'a';
@@ -99,16 +94,17 @@ void setup_glyphs() {
     }
 }
 
-void draw_cell(int x, int y, unsigned char ch, unsigned char at) {
+// wide: a code point that stands in for the byte (the page's plane of wide cells), or 0.
+void draw_cell(int x, int y, unsigned char ch, unsigned char at, char32_t wide) {
     look l = attr_look(at, colours);
     attr_t a = (l.bold ? A_BOLD : 0) | (l.reverse ? A_REVERSE : 0) | (l.underline ? A_UNDERLINE : 0) |
                (l.blink ? A_BLINK : 0);
     short pair = 0;
     if (colours == 16) pair = static_cast<short>(1 + l.bg * 16 + l.fg);
     if (colours == 8) pair = static_cast<short>(l.bg * 8 + l.fg);
-    wchar_t wc[2] = {l.blank ? L' ' : glyph[ch], 0};
+    wchar_t wc[2] = {l.blank ? L' ' : wide ? static_cast<wchar_t>(wide) : glyph[ch], 0};
     cchar_t cc;
-    setcchar(&cc, wc, a | (l.blank ? 0 : glyph_attr[ch]), pair, nullptr);
+    setcchar(&cc, wc, a | (l.blank || wide ? 0 : glyph_attr[ch]), pair, nullptr);
     mvwadd_wch(stdscr, x, y, &cc);
 }
 
@@ -180,10 +176,13 @@ void term_present(const unsigned char* page, int curx, int cury) {
     for (int x = 0; x < rows; ++x)
         for (int y = 0; y < cols; ++y) {
             int o = x * 160 + y * 2;
-            if (shown_valid && shown[o] == page[o] && shown[o + 1] == page[o + 1]) continue;
-            draw_cell(x, y, page[o], page[o + 1]);
+            char32_t w = vid_wide[x * cols + y];
+            if (shown_valid && shown[o] == page[o] && shown[o + 1] == page[o + 1] && shown_wide[x * cols + y] == w)
+                continue;
+            draw_cell(x, y, page[o], page[o + 1], w);
         }
     std::memcpy(shown, page, page_bytes);
+    std::memcpy(shown_wide, vid_wide, sizeof shown_wide);
     shown_valid = true;
     if (curx >= 0 && curx < rows && cury >= 0 && cury < cols) {
         wmove(stdscr, curx, cury);
@@ -198,6 +197,8 @@ void term_present(const unsigned char* page, int curx, int cury) {
 void term_beep() {
     if (is_open && !gone) beep();
 }
+
+int term_colours() { return colours; }
 
 void term_pause(int ms) {
     if (ms > 0) napms(ms);

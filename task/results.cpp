@@ -13,11 +13,13 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "task/geometry.h"
 #include "task/math.h"
+#include "task/view.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 
-const char* calc_flags = "10";
+const char* calc_flags = "100";
 int loc_flag = 1;
 list* varea0;
 list* varea1;
@@ -27,9 +29,11 @@ namespace {
 constexpr int wrows = 8, wcols = 78;
 constexpr int fill = 18;   // blank cells of the results text
 
-const char* const rescho[2] = {"Вычисления"_cp, "Текст программы"_cp};
-const char* const resnot[2] = {"Обработать текущие входные данные "_cp,
-                               "Реализация алгоритма вычислительной части"_cp};
+const char* const rescho[3] = {"Вычисления"_cp, "Текст программы"_cp, "Схема"_cp};
+const char* const resnot[3] = {"Обработать текущие входные данные "_cp,
+                               "Реализация алгоритма вычислительной части"_cp,
+                               "Граф, трапеции и найденные точки на экране"_cp};
+const uchar viewkey = keytohot("С"_cp[0]);
 statmenu* resmnu;
 
 int drow, vrow, line1;   // cursor line, cursor row in the window, first line shown
@@ -87,25 +91,38 @@ void preprocess() {
     prginst();
     moutpark(&varea1, &vmrow);
     clw(vwin.x, vwin.y, wcols, wrows, 19);
+    calc_flags = "101";
 }
-}  // namespace
 
-void calcinit() { resmnu = menustatinit(rescho, "ВТ"_cp, 2, 1, 42, 1, 1); }
-
-void locout() {
+// One query appended to the text and shown: the point dialog's, or the point at.
+void append(const float* at) {
     down(vmrow - vrow - 1);
     cadr = varea1;
     getblock(&varea1->next, &varea1, 1);
     ++vmrow;
     moutini(varea1, fill);
-    prglocal();
+    if (at)
+        locreport(at[0], at[1]);
+    else
+        prglocal();
     moutpark(&varea1, &vmrow);
     outwin(vwin.x + vrow, vwin.y, std::min(wrows - vrow, vmrow - drow), wcols, cadr);
     down(vmrow - vrow - 1);
 }
+}  // namespace
+
+void calcinit() { resmnu = menustatinit(rescho, "ВТС"_cp, 3, 1, 42, 1, 1); }
+
+void locout() { append(nullptr); }
+
+void locat(float x, float y) {
+    const float at[2] = {x, y};
+    append(at);
+}
 
 int calc() {
-    int ch = menustatact(rescho, resnot, calc_flags, resmnu);
+    int ch;
+    while ((ch = menustatact(rescho, resnot, calc_flags, resmnu)) == 2) viewshow();
     if (ch < 0) {
         status(" ");
         return ch == -1 ? 0 : ch == -2 ? 1 : -1;
@@ -146,6 +163,7 @@ int calc() {
             break;
         case k_esc: leave = true; break;
         default:
+            if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey) viewshow();
             if (is_mouse(c) && mouse_of(c).kind == m_click) click(mouse_of(c));
             if (is_mouse(c) && mouse_of(c).kind == m_wheelup) wheel(-1);
             if (is_mouse(c) && mouse_of(c).kind == m_wheeldn) wheel(1);

@@ -11,3 +11,5 @@ extern int vmrow;
 void calcinit();
 int calc();
 void locout();
+// The report of the point (x, y) appended as locout appends the point dialog's.
+void locat(float x, float y);

@@ -115,17 +115,24 @@ TEST_F(mouse_test, PullDownMenuAndHelpPage) {
     EXPECT_TRUE(tmux_wait_text(run, bar_hint));
 }
 
-// The calculation menu: "Текст программы" is disabled; the wheel stops at both ends.
+// The calculation menu: "Текст программы" is disabled, and "Схема" before a calculation;
+// the wheel stops at both ends.
 TEST_F(mouse_test, DisabledItemAndTheWheelAtBothEnds) {
     ASSERT_TRUE(start_at_bar(run));
     ASSERT_TRUE(tmux_enter_defaults(run));
-    click(run, 3, 45);   // the disabled item: nothing
-    wheel(run, false);   // onto it
+    click(run, 3, 45);   // the disabled items: nothing
+    click(run, 4, 45);
+    wheel(run, false);   // onto the first of them
     EXPECT_TRUE(tmux_wait_text(run, menu_hint_off));
+    wheel(run, false);   // onto the last item
+    EXPECT_TRUE(tmux_wait_text(run, "Граф, трапеции и найденные точки на экране"));
     wheel(run, false);   // past the last item: stays there, where Enter does nothing
     tmux_keys(run, {"Enter"});
     EXPECT_FALSE(tmux_wait_text(run, "Необходимо ввести число", 300));
+    EXPECT_FALSE(tmux_wait_text(run, "  Схема  ", 0));
     EXPECT_TRUE(tmux_wait_text(run, menu_hint_off, 0));
+    wheel(run, true);
+    EXPECT_TRUE(tmux_wait_text(run, "Реализация алгоритма вычислительной части"));
     wheel(run, true);
     EXPECT_TRUE(tmux_wait_text(run, menu_hint_on));
     wheel(run, true);    // before the first item: stays there, where Enter chooses

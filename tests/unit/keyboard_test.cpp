@@ -123,7 +123,7 @@ TEST(KbdDecode, EscapeSequencesCursesPassesThrough) {
         {"SS3 P F1", text(U"\x1bOP"), {559}},
         {"SS3 H Home", text(U"\x1bOH"), {571}},
         {"SS3 keypad digit", text(U"\x1bOq"), {'1'}},
-        {"modified key dropped whole", text(U"\x1b[1;5Da"), {'a'}},
+        {"modified key dropped whole", text(U"\x1b[1;3Da"), {'a'}},
         {"unknown sequence dropped", text(U"\x1b[200~z"), {'z'}},
         {"Alt+[ alone", text(U"\x1b["), {526}},
         {"Alt+O alone", text(U"\x1bO"), {524}},
@@ -305,7 +305,14 @@ TEST(KbdDecode, CtrlHomeAndCtrlEnd) {
         {"rxvt Ctrl+Home", text(U"\x1b[7^"), {619}},
         {"rxvt Ctrl+End", text(U"\x1b[8^"), {617}},
         {"Shift+Home is no Ctrl+Home", text(U"\x1b[1;2Hz"), {'z'}},
-        {"Ctrl+Up stays dropped", text(U"\x1b[1;5Az"), {'z'}},
+        {"Shift+Up is dropped", text(U"\x1b[1;2Az"), {'z'}},
+        {"Alt+Down is dropped", text(U"\x1b[1;3Bz"), {'z'}},
+        // Ctrl with an arrow: 500 + its PC scan code, as the PC keyboard gives it.
+        {"xterm Ctrl+Up", text(U"\x1b[1;5Az"), {641, 'z'}},
+        {"xterm Ctrl+Down", text(U"\x1b[1;5B"), {645}},
+        {"xterm Ctrl+Right", text(U"\x1b[1;5C"), {616}},
+        {"xterm Ctrl+Left", text(U"\x1b[1;5D"), {615}},
+        {"rxvt Ctrl+Up and Ctrl+Left", text(U"\x1bOa\x1bOd"), {641, 615}},
     };
     for (auto& c : cases) EXPECT_EQ(decode(c.evs), c.codes) << c.what;
     // Where curses knows the terminal's sequence, it hands over a code of its own, which

@@ -1,0 +1,7 @@
+// The on-screen picture of a calculation: the graph, its trapezoids and the located
+// points in the place of the data and results windows, until Esc.
+#pragma once
+
+// Shows it; Esc gives back the page as it was, with the reports located meanwhile in the
+// results window.
+void viewshow();
