@@ -24,7 +24,7 @@ using namespace svgpic;
 namespace {
 const double pagewidth = 1200, margin = 24, drawheight = 780;
 const double room = 30;     // beside the frame, for the markers of the points outside it
-const double reach = 160;   // how far from the drawing a label may go
+const double reach = 280;   // how far from the drawing a label may go
 
 std::string sidename(const list_rebro* e) { return e ? "ребро " + edgename(e) : "край рамки"; }
 
@@ -151,7 +151,9 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
         const shown& q = sh[i];
         names.push_back(std::to_string(q.n) + (q.inside ? "" : " " + pointname(q.p.x, q.p.y)));
         const circ& c = objects[i];
-        labels.push_back(fit_label(fit, c.x, c.y, c.r, textwidth(names.back(), z.label, true), z.label));
+        // The numbers of the points outside stay outside, off the graph.
+        labels.push_back(fit_label(fit, c.x, c.y, c.r, textwidth(names.back(), z.label, true), z.label,
+                                   q.inside ? nullptr : &fr));
         grow(all, labels.back().b);
     }
     std::vector<tlabel> vl;

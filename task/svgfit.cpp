@@ -109,6 +109,7 @@ bool hits(const fitter& f, int id, const box& b) {
 // 0: the box is clear; 1: it covers lines only; 2: a disc or a label.
 int test(fitter& f, const box& b) {
     if (b.x0 < f.area.x0 || b.y0 < f.area.y0 || b.x1 > f.area.x1 || b.y1 > f.area.y1) return 2;
+    if (f.keepout && overlaps(b, *f.keepout)) return 2;
     ++f.tick;
     int worst = 0;
     const int i0 = cellx(f, b.x0), i1 = cellx(f, b.x1), j0 = celly(f, b.y0), j1 = celly(f, b.y1);
@@ -160,7 +161,7 @@ spot take(fitter& f, double x, double y, double r, const box& b, bool leader) {
     return s;
 }
 
-const int rings = 24;   // the farthest ring: 24 label heights away
+const int rings = 30;   // the farthest ring: 30 steps of 0.8 label heights away
 }  // namespace
 
 void fit_start(fitter& f, const box& area, double cell) {
@@ -175,6 +176,7 @@ void fit_start(fitter& f, const box& area, double cell) {
     f.geo.clear();
     f.stamp.clear();
     f.tick = 0;
+    f.keepout = nullptr;
 }
 
 void fit_seg(fitter& f, const seg& s) {
@@ -200,7 +202,8 @@ bool fit_beside(fitter& f, double x, double y, double r, double w, double h, box
     return false;
 }
 
-spot fit_label(fitter& f, double x, double y, double r, double w, double h) {
+namespace {
+spot place(fitter& f, double x, double y, double r, double w, double h) {
     int over[8];
     for (int k = 0; k < 8; ++k) {   // beside, clear of everything
         over[k] = test(f, beside(x, y, r, w, h, k));
@@ -218,5 +221,13 @@ spot fit_label(fitter& f, double x, double y, double r, double w, double h) {
                 return take(f, x, y, r, around(x, y, r, w, h, k, a), true);
     // Crowded beyond reason (thousands of points on one spot): over the others, still there.
     return take(f, x, y, r, beside(x, y, r, w, h, 0), false);
+}
+}  // namespace
+
+spot fit_label(fitter& f, double x, double y, double r, double w, double h, const box* keepout) {
+    f.keepout = keepout;
+    spot s = place(f, x, y, r, w, h);
+    f.keepout = nullptr;
+    return s;
 }
 }  // namespace svgpic

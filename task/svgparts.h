@@ -103,6 +103,7 @@ struct fitter {
     double cell, gx, gy;
     int nx, ny;
     box area;                             // where labels may go
+    const box* keepout;                   // and may not, for the label placed now
     std::vector<std::vector<int>> cells;  // items by cell
     std::vector<char> kind;               // 's' segment, 'c' disc, 'b' box
     std::vector<box> geo;                 // each item: a box, a segment's ends, or a disc's x, y, r
@@ -120,10 +121,11 @@ struct spot {
     bool leader;   // away from its object: a line leads to it
     seg line;
 };
-// A place for a label of w x h beside the object at (x, y) of radius r: clear of
-// everything beside it, else clear of discs and labels (a halo keeps it readable over
-// lines), else farther away on a leader line; never none. Taken into the fitter.
-spot fit_label(fitter& f, double x, double y, double r, double w, double h);
+// A place for a label of w x h beside the object at (x, y) of radius r, off `keepout`
+// when it is given: clear of everything beside it, else clear of discs and labels (a
+// halo keeps it readable over lines), else farther away on a leader line; never none.
+// Taken into the fitter.
+spot fit_label(fitter& f, double x, double y, double r, double w, double h, const box* keepout = nullptr);
 // Beside the object and clear of everything, or nothing (*out untouched, false).
 bool fit_beside(fitter& f, double x, double y, double r, double w, double h, box* out);
 

@@ -14,6 +14,15 @@ std::vector<shown> placepoints(const frame& f, const std::vector<qpoint>& pts, c
         const qpoint& p = pts[i];
         shown q{static_cast<int>(i) + 1, p, inframe(f, p.x, p.y), std::clamp<double>(p.x, f.x0, f.x1),
                 std::clamp<double>(p.y, f.y0, f.y1), 0, 0, {}};
+        const bool beside = (f.x0 <= p.x && p.x <= f.x1) || (f.y0 <= p.y && p.y <= f.y1);
+        if (!q.inside && !beside) {
+            // Off a corner: where the line from the frame's middle to the point leaves
+            // the frame, so that far points in different directions keep apart.
+            const double cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2, dx = p.x - cx, dy = p.y - cy;
+            const double t = std::min(((dx > 0 ? f.x1 : f.x0) - cx) / dx, ((dy > 0 ? f.y1 : f.y0) - cy) / dy);
+            q.bx = std::clamp(cx + t * dx, f.x0, f.x1);
+            q.by = std::clamp(cy + t * dy, f.y0, f.y1);
+        }
         if (!q.inside) {
             double dx = m.X(p.x) - m.X(q.bx), dy = m.Y(p.y) - m.Y(q.by), d = std::hypot(dx, dy);
             q.ux = dx / d;
