@@ -61,6 +61,7 @@ void dashes(const char* sel, double a, double b) {
     put(std::string(sel) + "{stroke-dasharray:" + num(a) + "," + num(b) + "}\n");
 }
 void font(const char* sel, double px) { put(std::string(sel) + "{font-size:" + num(px) + "px}\n"); }
+double swatchlen(const sizes& z) { return 3 * z.legend; }
 }  // namespace
 
 // The size is the page's, in pixels; the drawing's group scales graph units to them, so
@@ -94,8 +95,10 @@ void writehead(const box& all, const std::string& title, const sizes& z, const p
     width(".klmark,.krmark,.kquery,.kfar,.far", z.wq);
     width(".leader", z.leader);
     width(".halo", 4);
-    dashes(".kdropped", 2.8 * z.drop, 1.8 * z.drop);
-    dashes(".klnone,.krnone", 5, 4);
+    // The swatches' dashes fit their length, so that each ends in a whole dash.
+    const double sw = swatchlen(z), half = sw / 2 - 1;
+    dashes(".kdropped", sw / 4.28, 0.64 * sw / 4.28);
+    dashes(".klnone,.krnone", half / 5, half / 5);
     font(".vlabel,.hlabel", z.small);
     font(".qlabel,.halo", z.label);
     font(".title", z.title);
@@ -152,7 +155,7 @@ void swatch(const key& k, double x, double y, double w, const sizes& z) {
 }  // namespace
 
 void legend(double x, double y, double width, const sizes& z, bool write, box* ext) {
-    const double sw = 3 * z.legend, gap = 0.6 * z.legend;
+    const double sw = swatchlen(z), gap = 0.6 * z.legend;
     double cx = x, base = y + z.legend;
     *ext = {x, y, x, y};
     for (const key& k : keys) {

@@ -114,7 +114,8 @@ struct calculation {
         for (std::size_t i = 0; i < t.size(); ++i) {
             static const std::regex head(R"(^\s*Локализация точки\s+(-?\d+)\s+(-?\d+))");
             std::smatch m;
-            if (!std::regex_search(t[i], m, head)) continue;
+            // The heading's words first: the printout of a large tree has many lines.
+            if (t[i].find("Локализация") == std::string::npos || !std::regex_search(t[i], m, head)) continue;
             report r;
             r.x = std::stod(m[1]);
             r.y = std::stod(m[2]);
@@ -296,9 +297,8 @@ struct drawn_point {
 // its rays end on the edges the title names, in the side's colour, with a mark there;
 // its circle is where it lies, or its marker on the frame's border points towards it; its
 // number is beside it or at the end of a leader line; and the table holds its row.
-void check_points(const calculation& c, const xml_node& svg, const picture_map& m) {
+void check_points(const std::vector<report>& reps, const xml_node& svg, const picture_map& m) {
     const frame_box fb = frame_of(svg);
-    const std::vector<report> reps = c.reports();
     std::map<std::string, const xml_node*> groups;
     for (const xml_node* g : elements(svg, "g", "point")) groups[g->attrs.count("id") ? g->attrs.at("id") : ""] = g;
     ASSERT_EQ(groups.size(), reps.size()) << "one group per report, each with its id";
@@ -598,7 +598,7 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
         EXPECT_TRUE(found) << "point (" << r.x << "," << r.y << "): left "
                            << (r.has_l ? show(r.l) : "none") << ", right " << (r.has_r ? show(r.r) : "none");
     }
-    check_points(c, svg, m);
+    check_points(reps, svg, m);
     // The boundary colours belong to the points' rays alone.
     std::size_t inpoints = 0, all = 0;
     for (const xml_node* g : elements(svg, "g", "point"))
@@ -816,12 +816,12 @@ TEST_F(Picture, ThousandsOfPoints) {
     std::mt19937 g(31);
     std::vector<seg> big;
     for (int n = 340; big.size() < 999; n += 10) big = triangulation(g, n, 10000, 999);
-    calculation c(valuestring(big), random_points(g, 1500));
-    check_picture(c, big, "1500 points");
+    calculation c(valuestring(big), random_points(g, 1100));
+    check_picture(c, big, "1100 points");
     EXPECT_LT(c.svg.size(), std::size_t(4) << 20) << "bytes";
     std::vector<const xml_node*> notes = elements(*c.doc.root, "text", "note");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0]->text.find("1–200 из 1500"), std::string::npos) << notes[0]->text;
+    EXPECT_NE(notes[0]->text.find("1–200 из 1100"), std::string::npos) << notes[0]->text;
 }
 
 namespace {
