@@ -63,8 +63,8 @@ bench: build
 	./build/zok_bench
 	./build/zok_cgal
 
-# The pictures of the built-in example, the second example and a graph of 999 edges,
-# written to build/pictures and rendered to PNG beside them.
+# The pictures of the built-in example (also with far points), the second example and
+# graphs of 261 and 999 edges, written to build/pictures and rendered to PNG beside them.
 pictures: build
 	mkdir -p build/pictures
 	./build/zok_pictures build/pictures

@@ -1,75 +1,37 @@
 // The SVG picture of a calculation: the frame over the graph's band, one polygon per empty
 // child of the search tree, the median cuts, the edges (kept and dropped), the located
-// points with their rays and boundary edges, the labels that fit, a title and a legend.
+// points with their rays to both boundaries and their numbers, a title, a legend and a
+// table of the points.
 //
-// Every coordinate is a graph coordinate; one transform on the drawing's group turns the
-// y axis upwards. Texts sit at graph coordinates too and undo the flip locally, so they
-// read upright. The file is UTF-8 (the program's own texts are code page 866, but these
-// are the document's and never pass through the page).
+// The drawing sits in one group whose transform takes graph coordinates to the page's
+// pixels (turning the y axis upwards), so its marks keep the graph's own coordinates;
+// its line widths are the page's divided by the scale. Texts and labels are outside it,
+// in page pixels, so they read the same for a graph of 10 units or of 10,000 and stay
+// crisp at any rendering size. The file is UTF-8 (the program's own texts are code page
+// 866, but these are the document's and never pass through the page).
 #include "task/svg.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "memory/alloc.h"
-#include "platform/cp866.h"
 #include "task/geometry.h"
 #include "task/svgparts.h"
-#include "textmem/stream.h"
 
 using namespace svgpic;
 
 namespace {
-std::string pointname(double x, double y) { return "(" + whole(x) + "," + whole(y) + ")"; }
-
-std::string edgename(const list_rebro* e) {
-    return pointname(e->a->x, e->a->y) + "–" + pointname(e->b->x, e->b->y);
-}
+const double pagewidth = 1200, margin = 24, drawheight = 780;
+const double room = 30;     // beside the frame, for the markers of the points outside it
+const double reach = 280;   // how far from the drawing a label may go
 
 std::string sidename(const list_rebro* e) { return e ? "ребро " + edgename(e) : "край рамки"; }
 
-const char* const css = R"(
-text{font-family:'DejaVu Sans',Verdana,Arial,sans-serif;fill:#26313b}
-.frame{fill:none;stroke:#5d6b78}
-.trapezoid,.kf0{stroke:#c3ccd6;stroke-linejoin:round}
-.f0,.kf0{fill:#e6f0fb}.f1{fill:#fdf0dd}.f2{fill:#e4f4e6}.f3{fill:#f3e9f7}
-.split,.ksplit{stroke:#7f8c99}
-.dropped,.kdropped{stroke:#a3a3a3;stroke-linecap:butt}
-.edge,.kedge{stroke:#1f3a93;stroke-linecap:round}
-.ray,.kray{stroke:#d62728}
-.left,.kleft{stroke:#f28e1c;stroke-linecap:round}
-.right,.kright{stroke:#2a9d3c;stroke-linecap:round}
-.query,.kquery{fill:#d62728;stroke:#ffffff}
-.vlabel{fill:#1f3a93}
-.qlabel{fill:#b01c1c;font-weight:bold}
-.hlabel{fill:#6b7884}
-.title{font-weight:bold}
-)";
+std::string heighttext(double h) { return "y = " + (h == std::trunc(h) ? whole(h) : num(h)); }
 
-// Line widths and text sizes in hundredths of the frame's larger side, so that the
-// picture reads the same whatever the graph's extent.
-struct sizes {
-    double u, edge, drop, split, trap, border, ray, bound, rquery, wquery, small, title, legend;
-};
-
-sizes makesizes(const frame& f, int nedges) {
-    double u = std::max(f.x1 - f.x0, f.y1 - f.y0) / 100;
-    // The graph's lines grow thinner as the edges grow many (down to 0.4 of their width
-    // from 375 edges on), so a dense graph does not turn into one dark blot; the located
-    // points' lines are few and keep theirs.
-    double k = std::clamp(std::sqrt(60.0 / std::max(nedges, 1)), 0.4, 1.0);
-    return {u, 0.3 * k * u, 0.65 * k * u, 0.12 * k * u, 0.06 * k * u, 0.15 * u, 0.2 * u, 0.5 * u,
-            0.9 * u, 0.25 * u, 1.7 * u, 2.6 * u, 2.0 * u};
-}
-
-// Heights at the frame's left side: the band's bounds and every cut, each where it keeps
-// clear of the one below (the band's top is kept in preference to a cut just below it).
-// Their boxes go to the fitter; *width gets the widest.
-std::vector<label> heightlabels(const frame& f, const std::vector<cut>& cuts, const sizes& z,
-                                fitter& fit, double* width) {
+// The heights worth naming at the frame's left side: the band's bounds and every cut.
+std::vector<double> heights(const frame& f, const std::vector<cut>& cuts) {
     std::vector<double> hs;
     if (f.band) {
         hs.push_back(f.y0);
@@ -78,89 +40,35 @@ std::vector<label> heightlabels(const frame& f, const std::vector<cut>& cuts, co
     }
     std::sort(hs.begin(), hs.end());
     hs.erase(std::unique(hs.begin(), hs.end()), hs.end());
-    std::vector<label> v;
-    const double x = f.x0 - 0.8 * z.u, room = 1.2 * z.small;
-    double lasty = -INFINITY;
-    *width = 0;
-    for (std::size_t i = 0; i < hs.size(); ++i) {
-        bool top = i + 1 == hs.size();
-        if (!top && (hs[i] - lasty < room || hs.back() - hs[i] < room)) continue;
-        std::string t = "y = " + (hs[i] == std::trunc(hs[i]) ? whole(hs[i]) : num(hs[i]));
-        v.push_back({x, hs[i] - 0.35 * z.small, t, "hlabel"});
-        double w = textwidth(t, z.small);
-        *width = std::max(*width, w);
-        fit.taken.push_back({x - w, hs[i] - 0.55 * z.small, x, hs[i] + 0.65 * z.small});
-        lasty = hs[i];
-    }
-    return v;
+    return hs;
 }
 
-// The legend: a swatch and a word for each kind of mark, in rows as wide as the drawing.
-struct key {
-    char what;   // 'r' rectangle, 'l' line, 'c' circle
+struct tlabel {
+    double x, y;
+    std::string s;
     const char* cls;
-    const char* text;
-};
-const key keys[] = {
-    {'r', "kf0", "трапеция"},      {'l', "kedge", "ребро"},
-    {'l', "kdropped", "отброшенное ребро"}, {'l', "ksplit", "медиана"},
-    {'c', "kquery", "точка"},       {'l', "kray", "луч до границы"},
-    {'l', "kleft", "левая граница"}, {'l', "kright", "правая граница"},
 };
 
-struct spot {
-    const key* k;
-    double x, y;   // the swatch's left end and the text's baseline
-};
-
-double swatch(const sizes& z) { return 3 * z.legend; }
-
-// Lays the legend out below the box, which grows to hold it.
-std::vector<spot> legendrows(box& all, const sizes& z) {
-    std::vector<spot> v;
-    const double sw = swatch(z), rowwidth = std::max(all.x1 - all.x0, 60 * z.u);
-    const double left = all.x0;
-    double x = left, y = all.y0 - 2.0 * z.legend;
-    for (const key& k : keys) {
-        double w = sw + 0.6 * z.legend + textwidth(k.text, z.legend);
-        if (x > left && x + w - left > rowwidth) {
-            x = left;
-            y -= 1.8 * z.legend;
-        }
-        v.push_back({&k, x, y});
-        all.x1 = std::max(all.x1, x + w);
-        all.y0 = std::min(all.y0, y - 0.5 * z.legend);
-        x += w + 1.5 * z.legend;
+// The heights that keep clear of the one below (the band's top kept in preference to a
+// cut just below it), right-aligned left of the frame; their boxes go to the fitter.
+std::vector<tlabel> heightlabels(const std::vector<double>& hs, const pagemap& m, double x,
+                               const sizes& z, fitter& fit, box* ext) {
+    std::vector<tlabel> v;
+    const double clear = 1.25 * z.small;
+    double last = INFINITY;   // page y of the last label, growing upwards
+    for (std::size_t i = 0; i < hs.size(); ++i) {
+        const double y = m.Y(hs[i]);
+        const bool top = i + 1 == hs.size();
+        if (!top && (last - y < clear || y - m.Y(hs.back()) < clear)) continue;
+        std::string t = heighttext(hs[i]);
+        const double w = textwidth(t, z.small);
+        v.push_back({x, y + 0.35 * z.small, t, "hlabel"});
+        box b{x - w, y - 0.6 * z.small, x, y + 0.6 * z.small};
+        fit_box(fit, b);
+        grow(*ext, b);
+        last = y;
     }
     return v;
-}
-
-// The document's head: the size (1200 pixels along the longer side), the viewBox, the
-// title and the style sheet with the widths of this picture.
-void writehead(const box& all, const std::string& title, const sizes& z) {
-    const double vw = all.x1 - all.x0, vh = all.y1 - all.y0, px = 1200 / std::max(vw, vh);
-    put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"");
-    attr("width", std::round(vw * px));
-    attr("height", std::round(vh * px));
-    put(" viewBox=\"" + num(all.x0) + " " + num(all.y0) + " " + num(vw) + " " + num(vh) + "\">\n");
-    put("<title>Локализация точки методом трапеций</title>\n<desc>" + title + "</desc>\n");
-    put("<style type=\"text/css\"><![CDATA[");
-    put(css);
-    auto width = [](const char* sel, double w) { put(std::string(sel) + "{stroke-width:" + num(w) + "}\n"); };
-    width(".frame", z.border);
-    width(".trapezoid,.kf0", z.trap);
-    width(".split,.ksplit", z.split);
-    width(".dropped,.kdropped", z.drop);
-    width(".edge,.kedge", z.edge);
-    width(".ray,.kray", z.ray);
-    width(".left,.kleft,.right,.kright", z.bound);
-    width(".query,.kquery", z.wquery);
-    put(".dropped,.kdropped{stroke-dasharray:" + num(1.6 * z.u) + "," + num(1.0 * z.u) + "}\n");
-    put(".ray,.kray{stroke-dasharray:" + num(1.0 * z.u) + "," + num(0.6 * z.u) + "}\n");
-    put(".vlabel,.qlabel,.hlabel{font-size:" + num(z.small) + "px}\n.title{font-size:" +
-        num(z.title) + "px}\n.legend{font-size:" + num(z.legend) + "px}\n");
-    put("]]></style>\n");
 }
 
 void writetraps(const frame& f, const std::vector<region>& traps) {
@@ -170,44 +78,11 @@ void writetraps(const frame& f, const std::vector<region>& traps) {
         double xr0 = side(f, t.r, t.lo, false), xr1 = side(f, t.r, t.hi, false);
         // Corners from the lower left, counter-clockwise; the fills alternate in the
         // tree's order, which is left to right within a slab.
-        put("<polygon class=\"trapezoid f" + std::to_string(i % 4) + "\" points=\"" + num(xl0) +
-            "," + num(t.lo) + " " + num(xr0) + "," + num(t.lo) + " " + num(xr1) + "," + num(t.hi) +
-            " " + num(xl1) + "," + num(t.hi) + "\"><title>Трапеция: y от " + num(t.lo) + " до " +
-            num(t.hi) + "; слева " + sidename(t.l) + ", справа " + sidename(t.r) +
-            "</title></polygon>\n");
+        const double xy[8] = {xl0, t.lo, xr0, t.lo, xr1, t.hi, xl1, t.hi};
+        polygon(("trapezoid f" + std::to_string(i % 4)).c_str(), xy, 4,
+                "Трапеция: y от " + num(t.lo) + " до " + num(t.hi) + "; слева " + sidename(t.l) +
+                    ", справа " + sidename(t.r));
     }
-}
-
-void writelegend(const std::vector<spot>& legend, const sizes& z) {
-    const double sw = swatch(z);
-    for (const spot& s : legend) {
-        double y = s.y + 0.35 * z.legend;   // the middle of the text's lower-case letters
-        if (s.k->what == 'r')
-            rect(s.k->cls, s.x, y - 0.6 * z.legend, sw, 1.2 * z.legend);
-        else if (s.k->what == 'c')
-            circle(s.k->cls, s.x + sw / 2, y, z.rquery, "");
-        else
-            segline(s.k->cls, s.x, y, s.x + sw, y, "");
-        puttext(s.x + sw + 0.6 * z.legend, s.y, s.k->text, "legend");
-    }
-}
-
-// The located points over everything: rays, the boundary edges, the points.
-void writepoints(const std::vector<qpoint>& pts, const std::vector<seg>& rays, const sizes& z) {
-    for (const seg& r : rays) segline("ray", r.x0, r.y0, r.x1, r.y1, "");
-    for (const qpoint& p : pts) {
-        const std::string at = pointname(p.x, p.y) + ": ";
-        if (p.lt)
-            segline("left", p.lt->a->x, p.lt->a->y, p.lt->b->x, p.lt->b->y,
-                    "Левая граница точки " + at + edgename(p.lt));
-        if (p.rt)
-            segline("right", p.rt->a->x, p.rt->a->y, p.rt->b->x, p.rt->b->y,
-                    "Правая граница точки " + at + edgename(p.rt));
-    }
-    for (const qpoint& p : pts)
-        circle("query", p.x, p.y, z.rquery,
-               "Точка " + pointname(p.x, p.y) + ": слева " + (p.lt ? edgename(p.lt) : "нет ребра") +
-                   ", справа " + (p.rt ? edgename(p.rt) : "нет ребра"));
 }
 }  // namespace
 
@@ -220,58 +95,98 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
     if (f.band) walk(root_tree, {f.y0, f.y1, nullptr, nullptr}, f, traps, cuts);
     int nedges = 0;
     for (const list_rebro* e = listreb; e; e = e->next) ++nedges;
-    const sizes z = makesizes(f, nedges);
+    const sizes z = makesizes(nedges);
 
-    // The rays: from each point in the band to its boundary edges (or the frame's sides).
-    std::vector<seg> rays;
-    for (const qpoint& p : pts)
-        if (f.band && f.y0 <= p.y && p.y <= f.y1) {
-            rays.push_back({side(f, p.lt, p.y, true), p.y, p.x, p.y});
-            rays.push_back({p.x, p.y, side(f, p.rt, p.y, false), p.y});
-        }
+    // The scale: the frame and the dropped edges (which may lie outside the band) as large
+    // as the page allows, beside the widest height label.
+    double gx0 = f.x0, gx1 = f.x1, gy0 = f.y0, gy1 = f.y1;
+    for (const dropped& d : drop) {
+        gx0 = std::min({gx0, double(d.x0), double(d.x1)});
+        gx1 = std::max({gx1, double(d.x0), double(d.x1)});
+        gy0 = std::min({gy0, double(d.y0), double(d.y1)});
+        gy1 = std::max({gy1, double(d.y0), double(d.y1)});
+    }
+    const std::vector<double> hs = heights(f, cuts);
+    double hw = 0;
+    for (double h : hs) hw = std::max(hw, textwidth(heighttext(h), z.small));
+    const double maxw = pagewidth - 2 * margin - (hw > 0 ? hw + 10 : 0) - 2 * room;
+    const double s = std::min(maxw / std::max(gx1 - gx0, 1e-9), drawheight / std::max(gy1 - gy0, 1e-9));
+    const pagemap m{s, -gx0 * s, gy1 * s};
+    const box fr{m.X(f.x0), m.Y(f.y1), m.X(f.x1), m.Y(f.y0)};
+    const box drawn{m.X(gx0), m.Y(gy1), m.X(gx1), m.Y(gy0)};
+    std::vector<shown> sh = placepoints(f, pts, m);
 
-    // Labels keep clear of the lines and the points; the heights come first, then the
-    // located points, then the vertices.
+    // What the labels keep clear of: the lines (which they may cover, under a halo),
+    // the points and the labels placed before (which they may not).
     fitter fit;
-    fit.size = z.small;
-    fit.gap = 0.5 * z.u;
+    fit_start(fit, {drawn.x0 - reach, drawn.y0 - reach, drawn.x1 + reach, drawn.y1 + reach}, 24);
     for (const list_rebro* e = listreb; e; e = e->next)
-        fit.segs.push_back({e->a->x, e->a->y, e->b->x, e->b->y});
-    for (const dropped& d : drop) fit.segs.push_back({d.x0, d.y0, d.x1, d.y1});
-    fit.segs.insert(fit.segs.end(), rays.begin(), rays.end());
-    for (const qpoint& p : pts) fit.circs.push_back({p.x, p.y, z.rquery + z.wquery});
-    double hwidth = 0;
-    std::vector<label> heights = heightlabels(f, cuts, z, fit, &hwidth);
-    for (const qpoint& p : pts) fit.place(p.x, p.y, z.rquery, pointname(p.x, p.y), "qlabel");
-    for (const list_vershina* v = listver; v; v = v->next)
-        fit.place(v->x, v->y, z.edge, pointname(v->x, v->y), "vlabel");
+        fit_seg(fit, {m.X(e->a->x), m.Y(e->a->y), m.X(e->b->x), m.Y(e->b->y)});
+    for (const dropped& d : drop) fit_seg(fit, {m.X(d.x0), m.Y(d.y0), m.X(d.x1), m.Y(d.y1)});
+    fit_seg(fit, {fr.x0, fr.y0, fr.x1, fr.y0});
+    fit_seg(fit, {fr.x1, fr.y0, fr.x1, fr.y1});
+    fit_seg(fit, {fr.x0, fr.y1, fr.x1, fr.y1});
+    fit_seg(fit, {fr.x0, fr.y0, fr.x0, fr.y1});
+    box all = drawn;
+    std::vector<circ> objects;   // each point's disc, or its marker's
+    for (const shown& q : sh) {
+        for (const ray& r : q.rays) fit_seg(fit, {m.X(r.x0), m.Y(r.y), m.X(r.x1), m.Y(r.y)});
+        circ c{m.X(q.p.x), m.Y(q.p.y), z.rq + z.wq};
+        if (!q.inside) {
+            double xy[6];
+            farmarker(q, m, z, xy);
+            c = {(xy[0] + xy[2] + xy[4]) / 3, (xy[1] + xy[3] + xy[5]) / 3, 1.6 * z.rq};
+            grow(all, {xy[0] - 2, xy[1] - 2, xy[0] + 2, xy[1] + 2});
+        }
+        fit_disc(fit, c);
+        objects.push_back(c);
+    }
+    std::vector<tlabel> hl = heightlabels(hs, m, fr.x0 - 8, z, fit, &all);
 
-    // The extent of everything drawn, then the title above it and the legend below.
-    box all{f.x0 - (hwidth > 0 ? hwidth + 0.8 * z.u : 0), f.y0, f.x1, f.y1};
-    auto grow = [&all](double x0, double y0, double x1, double y1) {
-        all = {std::min(all.x0, x0), std::min(all.y0, y0), std::max(all.x1, x1), std::max(all.y1, y1)};
-    };
-    for (const dropped& d : drop)
-        grow(std::min(d.x0, d.x1) - z.drop, std::min(d.y0, d.y1) - z.drop,
-             std::max(d.x0, d.x1) + z.drop, std::max(d.y0, d.y1) + z.drop);
-    const double rq = z.rquery + z.wquery;
-    for (const qpoint& p : pts) grow(p.x - rq, p.y - rq, p.x + rq, p.y + rq);
-    for (const box& b : fit.taken) grow(b.x0, b.y0, b.x1, b.y1);
+    // Every point's number (with its coordinates, outside the frame), then the vertices'
+    // coordinates where they fit.
+    std::vector<spot> labels;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < sh.size(); ++i) {
+        const shown& q = sh[i];
+        names.push_back(std::to_string(q.n) + (q.inside ? "" : " " + pointname(q.p.x, q.p.y)));
+        const circ& c = objects[i];
+        // The numbers of the points outside stay outside, off the graph.
+        labels.push_back(fit_label(fit, c.x, c.y, c.r, textwidth(names.back(), z.label, true), z.label,
+                                   q.inside ? nullptr : &fr));
+        grow(all, labels.back().b);
+    }
+    std::vector<tlabel> vl;
+    for (const list_vershina* v = listver; v; v = v->next) {
+        std::string t = pointname(v->x, v->y);
+        box b;
+        if (!fit_beside(fit, m.X(v->x), m.Y(v->y), z.edge, textwidth(t, z.small), z.small, &b)) continue;
+        vl.push_back({b.x0, b.y1 - 0.2 * z.small, t, "vlabel"});
+        grow(all, b);
+    }
 
+    // The title above it all, the legend and the table below.
     std::string title = "Рёбер: " + std::to_string(nedges);
     if (!drop.empty()) title += " (отброшено: " + std::to_string(drop.size()) + ")";
     title += ", трапеций: " + std::to_string(traps.size()) +
              ", найденных точек: " + std::to_string(pts.size());
-    const double titlex = all.x0, titley = all.y1 + 1.2 * z.title;
-    grow(all.x0, all.y0, all.x0 + textwidth(title, z.title), titley + z.title);
-    std::vector<spot> legend = legendrows(all, z);
-    const double pad = 3 * z.u;
-    all = {all.x0 - pad, all.y0 - pad, all.x1 + pad, all.y1 + pad};
+    const double left = all.x0, titley = all.y0 - 0.9 * z.title;
+    grow(all, {left, titley - z.title, left + textwidth(title, z.title, true), titley});
+    const double width = std::max(all.x1 - left, pagewidth - 2 * margin);
+    box lg, tb;
+    legend(left, all.y1 + 1.2 * z.legend, width, z, false, &lg);
+    table(sh, left, lg.y1 + 1.2 * z.legend, width, z, false, &tb);
+    grow(all, lg);
+    grow(all, tb);
+    all = {all.x0 - margin, all.y0 - margin, all.x1 + margin, all.y1 + margin};
+    all.x1 = std::max(all.x1, all.x0 + pagewidth);
+    all.x1 = all.x0 + std::ceil(all.x1 - all.x0);
+    all.y1 = all.y0 + std::ceil(all.y1 - all.y0);
 
     doc_start();
-    writehead(all, title, z);
-    // The flip y -> S - y maps the extent onto itself, so the viewBox reads in graph units.
-    put("<g transform=\"matrix(1 0 0 -1 0 " + num(all.y0 + all.y1) + ")\">\n");
+    writehead(all, title, z, m);
+    put("<g class=\"drawing\" transform=\"matrix(" + num(s) + " 0 0 " + num(-s) + " " + num(m.tx) + " " +
+        num(m.ty) + ")\">\n");
     put("<rect fill=\"#ffffff\"");
     attr("x", f.x0);
     attr("y", f.y0);
@@ -293,13 +208,16 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
     for (const list_rebro* e = listreb; e; e = e->next)
         segline("edge", e->a->x, e->a->y, e->b->x, e->b->y, "Ребро " + edgename(e));
     put("</g>\n<g>\n");
-    for (const label& l : heights) puttext(l.x, l.y, l.text, l.cls, "end");
-    for (const label& l : fit.placed) puttext(l.x, l.y, l.text, l.cls);
-    puttext(titlex, titley, title, "title");
-    writelegend(legend, z);
-    put("</g>\n<g>\n");
-    writepoints(pts, rays, z);
-    put("</g>\n</g>\n</svg>\n");
-
+    for (const shown& q : sh) writepoint(q, m, z);
+    put("</g>\n</g>\n<g>\n");
+    for (const shown& q : sh)
+        if (!q.inside) writefar(q, m, z);
+    for (std::size_t i = 0; i < sh.size(); ++i) writelabel(names[i], labels[i], z);
+    for (const tlabel& t : vl) puttext(t.x, t.y, t.s, t.cls);
+    for (const tlabel& t : hl) puttext(t.x, t.y, t.s, t.cls, "end");
+    puttext(left, titley, title, "title");
+    legend(left, lg.y0, width, z, true, &lg);
+    table(sh, left, tb.y0, width, z, true, &tb);
+    put("</g>\n</svg>\n");
     return doc_take(len);
 }

@@ -6,5 +6,6 @@
 // The document for the current graph and tree (task/geometry.h), with the edges of the
 // value string `values` that the graph dropped and the points whose reports the results
 // text (`rows` lines from `text`) holds. A NUL-terminated tracked block of UTF-8 text; its
-// length goes to *len. Builds text only: no screen, key or file code.
+// length goes to *len. Every point is drawn and numbered however many there are; the
+// table in the picture lists the first 200. Builds text only: no screen, key or file code.
 char* svgpicture(const char* values, const list* text, int rows, long* len);

@@ -1,5 +1,6 @@
 // The picture's document text, one growing tracked block, and the marks written into it:
-// numbers without the locale, attributes, upright texts, lines, rectangles and circles.
+// numbers without the locale, attributes, texts, lines, rectangles, circles, polygons and
+// the names of points and edges.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -67,7 +68,7 @@ void attr(const char* name, double v) {
     put("\"");
 }
 
-// A text at graph coordinates, upright.
+// A text at page coordinates: (x, y) is the baseline's start (or middle or end).
 void puttext(double x, double y, const std::string& s, const char* cls, const char* anchor) {
     put("<text class=\"");
     put(cls);
@@ -77,11 +78,9 @@ void puttext(double x, double y, const std::string& s, const char* cls, const ch
         put(anchor);
         put("\"");
     }
-    put(" transform=\"matrix(1 0 0 -1 ");
-    put(num(x));
-    put(" ");
-    put(num(y));
-    put(")\">");
+    attr("x", x);
+    attr("y", y);
+    put(">");
     put(s);
     put("</text>\n");
 }
@@ -126,5 +125,27 @@ void circle(const char* cls, double x, double y, double r, const std::string& ti
         return;
     }
     put("><title>" + title + "</title></circle>\n");
+}
+
+void polygon(const char* cls, const double* xy, int corners, const std::string& title) {
+    put("<polygon class=\"");
+    put(cls);
+    put("\" points=\"");
+    for (int i = 0; i < corners; ++i) {
+        if (i) put(" ");
+        put(num(xy[2 * i]) + "," + num(xy[2 * i + 1]));
+    }
+    put("\"");
+    if (title.empty()) {
+        put("/>\n");
+        return;
+    }
+    put("><title>" + title + "</title></polygon>\n");
+}
+
+std::string pointname(double x, double y) { return "(" + whole(x) + "," + whole(y) + ")"; }
+
+std::string edgename(const list_rebro* e) {
+    return pointname(e->a->x, e->a->y) + "–" + pointname(e->b->x, e->b->y);
 }
 }  // namespace svgpic

@@ -100,9 +100,12 @@ void walk(const list_knots* k, region g, const frame& f, std::vector<region>& tr
     walk(k->right, {k->y, g.hi, g.l, g.r}, f, traps, cuts);
 }
 
-// The frame: the band between two sides a margin outside every vertex (and every point
-// in the band, so each lies in a trapezoid); without edges a small frame around the
-// points and the dropped edges.
+// The frame: the graph's band between two sides a margin outside its vertices and the
+// dropped edges in the band; without edges, a frame around the dropped edges (or the
+// points, when there is nothing else). Located points near the graph, at most half its
+// larger side beyond it, are taken in, so they are drawn where they are; any point
+// farther cannot shrink the graph to less than half of the frame, and is drawn on its
+// border instead.
 frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts) {
     frame f{INFINITY, -INFINITY, INFINITY, -INFINITY, listreb != nullptr};
     auto add = [&f](double x, double y) {
@@ -118,15 +121,22 @@ frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts
         f.y1 = bymax;
         for (const list_vershina* v = listver; v; v = v->next) add(v->x, v->y);
     }
-    auto inside = [&f](double y) { return !f.band || (f.y0 <= y && y <= f.y1); };
+    auto inband = [&f](double y) { return !f.band || (f.y0 <= y && y <= f.y1); };
     for (const dropped& d : drop) {
-        if (inside(d.y0)) add(d.x0, d.y0);
-        if (inside(d.y1)) add(d.x1, d.y1);
+        if (inband(d.y0)) add(d.x0, d.y0);
+        if (inband(d.y1)) add(d.x1, d.y1);
     }
-    for (const qpoint& p : pts)
-        if (inside(p.y)) add(p.x, p.y);
+    if (f.x0 > f.x1)
+        for (const qpoint& p : pts) add(p.x, p.y);
     if (f.x0 > f.x1) f.x0 = f.x1 = 0;
     if (f.y0 > f.y1) f.y0 = f.y1 = 0;
+    const double reach = 0.5 * std::max(f.x1 - f.x0, f.y1 - f.y0);
+    const frame g = f;
+    for (const qpoint& p : pts) {
+        bool near = g.x0 - reach <= p.x && p.x <= g.x1 + reach;
+        if (f.band ? inband(p.y) && near : near && g.y0 - reach <= p.y && p.y <= g.y1 + reach)
+            add(p.x, p.y);
+    }
     double big = std::max(f.x1 - f.x0, f.y1 - f.y0);
     if (big <= 0) big = 10;
     double m = 0.06 * big;
@@ -137,5 +147,9 @@ frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts
         f.y1 += m;
     }
     return f;
+}
+
+bool inframe(const frame& f, double x, double y) {
+    return f.x0 <= x && x <= f.x1 && f.y0 <= y && y <= f.y1;
 }
 }  // namespace svgpic

@@ -1,6 +1,7 @@
 // What the parts of the picture share (internal to task/svg*.cpp): the document text and
 // its marks (svgdoc.cpp), the model read from the graph, the tree and the results
-// (svgmodel.cpp), and the labels that fit (svgfit.cpp).
+// (svgmodel.cpp), the page it is laid out on and its marks (svgpoints.cpp, svgpage.cpp),
+// and the labels placed where they fit (svgfit.cpp).
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ void puttext(double x, double y, const std::string& s, const char* cls, const ch
 void segline(const char* cls, double x0, double y0, double x1, double y1, const std::string& title);
 void rect(const char* cls, double x, double y, double w, double h);
 void circle(const char* cls, double x, double y, double r, const std::string& title);
+void polygon(const char* cls, const double* xy, int corners, const std::string& title);
 
 // ---- The model as the picture needs it.
 struct qpoint {
@@ -57,9 +59,27 @@ std::vector<qpoint> readpoints(const list* text, int rows);
 void walk(const list_knots* k, region g, const frame& f, std::vector<region>& traps,
           std::vector<cut>& cuts);
 frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts);
+bool inframe(const frame& f, double x, double y);
 
-// ---- Labels that fit: a label is placed only where it meets no edge, ray, point or
-// label placed before.
+// ---- Names of points and edges as the picture writes them.
+std::string pointname(double x, double y);
+std::string edgename(const list_rebro* e);
+
+// ---- The page: graph coordinates to picture pixels (y downwards), and the sizes of
+// lines and texts in pixels, whatever the graph's extent.
+struct pagemap {
+    double s, tx, ty;   // page x = tx + s x, page y = ty - s y
+    double X(double x) const { return tx + s * x; }
+    double Y(double y) const { return ty - s * y; }
+};
+
+struct sizes {
+    double edge, drop, split, trap, border, ray, mark, rq, wq, leader;
+    double small, label, title, legend, table;
+};
+sizes makesizes(int nedges);
+
+// ---- Page geometry: boxes (y downwards), segments and discs.
 struct box {
     double x0, y0, x1, y1;
 };
@@ -69,48 +89,77 @@ struct seg {
 struct circ {
     double x, y, r;
 };
-struct label {
-    double x, y;        // where the text starts (its baseline's left end)
-    std::string text;
-    const char* cls;
-};
 
 bool overlaps(const box& a, const box& b);
 bool meets(const box& b, const seg& s);
 bool meets(const box& b, const circ& c);
 int chars(const std::string& s);
-double textwidth(const std::string& s, double size);
+double textwidth(const std::string& s, double size, bool bold = false);
+void grow(box& a, const box& b);
 
+// ---- Labels that fit: a grid of page cells holding what a label must not cover (discs
+// and labels placed before: hard) and what it had better not cover (lines: soft).
 struct fitter {
-    std::vector<seg> segs;
-    std::vector<circ> circs;
-    std::vector<box> taken;
-    double size, gap;
-    std::vector<label> placed;
-
-    bool fits(const box& b) const {
-        for (const box& t : taken)
-            if (overlaps(b, t)) return false;
-        for (const circ& c : circs)
-            if (meets(b, c)) return false;
-        for (const seg& s : segs)
-            if (meets(b, s)) return false;
-        return true;
-    }
-
-    // Tries the four corners around (x, y), upper right first.
-    void place(double x, double y, double clear, const std::string& text, const char* cls) {
-        double w = textwidth(text, size), h = size;
-        double d = clear + gap;
-        const double at[4][2] = {{d, d}, {-d - w, d}, {d, -d - h}, {-d - w, -d - h}};
-        for (auto& o : at) {
-            box b{x + o[0], y + o[1], x + o[0] + w, y + o[1] + h};
-            if (!fits(b)) continue;
-            taken.push_back(b);
-            // The baseline sits a fifth of the size above the box's foot, for descenders.
-            placed.push_back({b.x0, b.y0 + 0.2 * h, text, cls});
-            return;
-        }
-    }
+    double cell, gx, gy;
+    int nx, ny;
+    box area;                             // where labels may go
+    const box* keepout;                   // and may not, for the label placed now
+    std::vector<std::vector<int>> cells;  // items by cell
+    std::vector<char> kind;               // 's' segment, 'c' disc, 'b' box
+    std::vector<box> geo;                 // each item: a box, a segment's ends, or a disc's x, y, r
+    std::vector<unsigned> stamp;
+    unsigned tick;
 };
+
+void fit_start(fitter& f, const box& area, double cell);
+void fit_seg(fitter& f, const seg& s);
+void fit_disc(fitter& f, const circ& c);
+void fit_box(fitter& f, const box& b);
+
+struct spot {
+    box b;
+    bool leader;   // away from its object: a line leads to it
+    seg line;
+};
+// A place for a label of w x h beside the object at (x, y) of radius r, off `keepout`
+// when it is given: clear of everything beside it, else clear of discs and labels (a
+// halo keeps it readable over lines), else farther away on a leader line; never none.
+// Taken into the fitter.
+spot fit_label(fitter& f, double x, double y, double r, double w, double h, const box* keepout = nullptr);
+// Beside the object and clear of everything, or nothing (*out untouched, false).
+bool fit_beside(fitter& f, double x, double y, double r, double w, double h, box* out);
+
+// ---- The located points as drawn (svgpoints.cpp).
+struct ray {
+    double x0, x1, y;   // graph coordinates: from the point (or its spot on the border)
+    bool left;
+    bool edge;          // ends on a boundary edge; else at the frame's side (none there)
+};
+
+struct shown {
+    int n;              // its number, in the order of the reports
+    qpoint p;
+    bool inside;        // within the frame; else a marker on its border
+    double bx, by;      // where it is drawn, graph coordinates
+    double ux, uy;      // outside: the page direction towards the point
+    std::vector<ray> rays;
+};
+
+std::vector<shown> placepoints(const frame& f, const std::vector<qpoint>& pts, const pagemap& m);
+std::string answer(const list_rebro* e);   // "ребро (..)–(..)" or "отсутствует"
+// A marker outside the frame: its tip and the two corners of its base, page coordinates.
+void farmarker(const shown& q, const pagemap& m, const sizes& z, double* xy);
+void writepoint(const shown& q, const pagemap& m, const sizes& z);
+void writefar(const shown& q, const pagemap& m, const sizes& z);
+void writelabel(const std::string& text, const spot& s, const sizes& z);
+
+// ---- The rest of the page (svgpage.cpp).
+void writehead(const box& all, const std::string& title, const sizes& z, const pagemap& m);
+// The legend laid out from the top left (x, y) in rows at most `width` wide; its extent
+// goes to *ext. Written only when `write`.
+void legend(double x, double y, double width, const sizes& z, bool write, box* ext);
+// The table of the points from the top left (x, y), in blocks side by side within
+// `width`; its extent goes to *ext. Written only when `write`.
+void table(const std::vector<shown>& pts, double x, double y, double width, const sizes& z,
+           bool write, box* ext);
 }  // namespace svgpic

@@ -1,6 +1,7 @@
-// Writes the pictures to look at: the built-in example, the second example of the tree's
-// construction and a graph of 999 edges, each with a few located points, as the picture
-// item of the save menu would write them after those calculations.
+// Writes the pictures to look at, as the picture item of the save menu would write them
+// after those calculations: the built-in example with the points of its reports, the same
+// with one point far away, the second example of the tree's construction, and graphs of
+// 261 and 999 edges with many located points.
 //   zok_pictures DIR    (make pictures renders them to PNG beside)
 #include <cstdio>
 #include <random>
@@ -66,13 +67,17 @@ int main(int argc, char** argv) {
     std::vector<seg> example = {{10, 20, 30, 20}, {10, 0, 10, 20}, {30, 0, 30, 20}, {10, 0, 30, 20}};
     std::vector<seg> second = {{0, 0, 0, 10}, {5, 2, 6, 8}, {6, 3, 7, 9}};
     std::mt19937 g(7);
-    std::vector<seg> big;
+    std::vector<seg> big, mid;
     for (int n = 340; big.size() < 999; n += 10) big = triangulation(g, n, 10000, 999);
+    for (int n = 90; mid.size() < 261; n += 5) mid = triangulation(g, n, 10000, 261);
     std::uniform_int_distribution<int> c(0, 9999);
-    points many;
-    for (int i = 0; i < 6; ++i) many.push_back({c(g), c(g)});
-    bool ok = picture(dir + "/example.svg", example, {{20, 5}, {5, 5}, {35, 10}, {40, 25}});
+    points many, some;
+    for (int i = 0; i < 100; ++i) many.push_back({c(g), c(g)});
+    for (int i = 0; i < 40; ++i) some.push_back({c(g), c(g)});
+    bool ok = picture(dir + "/example.svg", example, {{20, 5}, {5, 5}, {10, 10}, {35, 10}, {40, 25}});
+    ok = picture(dir + "/far.svg", example, {{20, 5}, {9999, 9999}, {9999, 5}}) && ok;
     ok = picture(dir + "/second.svg", second, {{5, 8}, {6, 2}, {3, 5}}) && ok;
+    ok = picture(dir + "/edges261.svg", mid, some) && ok;
     ok = picture(dir + "/edges999.svg", big, many) && ok;
     return ok ? 0 : 1;
 }

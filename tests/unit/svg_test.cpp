@@ -114,7 +114,8 @@ struct calculation {
         for (std::size_t i = 0; i < t.size(); ++i) {
             static const std::regex head(R"(^\s*Локализация точки\s+(-?\d+)\s+(-?\d+))");
             std::smatch m;
-            if (!std::regex_search(t[i], m, head)) continue;
+            // The heading's words first: the printout of a large tree has many lines.
+            if (t[i].find("Локализация") == std::string::npos || !std::regex_search(t[i], m, head)) continue;
             report r;
             r.x = std::stod(m[1]);
             r.y = std::stod(m[2]);
@@ -209,6 +210,264 @@ double xat(const edge4& e, double y) {
 
 // Everything the picture must show of one calculation, checked against the model, the
 // tree and the reports in the results text.
+// A declaration's number in the style sheet: `prop` of the first rule whose selectors
+// include `sel` and that sets it.
+double css_number(const xml_node& svg, const std::string& sel, const std::string& prop) {
+    std::string css;
+    for (auto* s : elements(svg, "style", "")) css += s->text;
+    static const std::regex rule(R"(([^{}]+)\{([^}]*)\})");
+    const std::regex decl("(^|;)" + prop + ":([0-9.e+-]+)");
+    for (std::sregex_iterator i(css.begin(), css.end(), rule), e; i != e; ++i) {
+        std::string sels = (*i)[1], body = (*i)[2];
+        sels.erase(std::remove_if(sels.begin(), sels.end(), ::isspace), sels.end());
+        if (("," + sels + ",").find("," + sel + ",") == std::string::npos) continue;
+        std::smatch m;
+        if (std::regex_search(body, m, decl)) return std::stod(m[2]);
+    }
+    return NAN;
+}
+
+std::string pname(double x, double y) {
+    return "(" + std::to_string(long(x)) + "," + std::to_string(long(y)) + ")";
+}
+std::string ename(const edge4& e) {
+    auto [a, b, c, d] = e;
+    return pname(a, b) + "–" + pname(c, d);
+}
+
+// A point's answers as its group's title gives them.
+struct titled {
+    bool ok = false, outside = false;
+    long n = 0;
+    report r;
+};
+
+titled read_title(const std::string& t) {
+    static const std::string side = "(ребро \\((-?\\d+),(-?\\d+)\\)–\\((-?\\d+),(-?\\d+)\\)|отсутствует)";
+    static const std::regex re("^Точка (\\d+) \\((-?\\d+),(-?\\d+)\\)(, вне рамки)?: левая граница — " + side +
+                               "; правая граница — " + side + "$");
+    titled a;
+    std::smatch m;
+    if (!std::regex_match(t, m, re)) return a;
+    a.ok = true;
+    a.n = std::stol(m[1]);
+    a.r.x = std::stod(m[2]);
+    a.r.y = std::stod(m[3]);
+    a.outside = m[4].matched;
+    a.r.has_l = m[6].matched;
+    if (a.r.has_l) a.r.l = {std::stod(m[6]), std::stod(m[7]), std::stod(m[8]), std::stod(m[9])};
+    a.r.has_r = m[11].matched;
+    if (a.r.has_r) a.r.r = {std::stod(m[11]), std::stod(m[12]), std::stod(m[13]), std::stod(m[14])};
+    return a;
+}
+
+// The box a label's text takes, from its baseline's start and its size, a little generous.
+struct pbox {
+    double x0, y0, x1, y1;
+    double dist(double x, double y) const {
+        return std::hypot(std::max({x0 - x, 0.0, x - x1}), std::max({y0 - y, 0.0, y - y1}));
+    }
+};
+pbox text_box(const xml_node& t, double size) {
+    double x = attr_num(t, "x"), y = attr_num(t, "y");
+    int n = 0;
+    for (unsigned char ch : t.text) n += (ch & 0xC0) != 0x80;
+    return {x, y - 0.8 * size, x + 0.72 * size * n, y + 0.25 * size};
+}
+
+struct frame_box {
+    double x0, y0, x1, y1;
+};
+
+frame_box frame_of(const xml_node& svg) {
+    auto f = elements(svg, "rect", "frame");
+    if (f.size() != 1) return {NAN, NAN, NAN, NAN};
+    double x = attr_num(*f[0], "x"), y = attr_num(*f[0], "y");
+    return {x, y, x + attr_num(*f[0], "width"), y + attr_num(*f[0], "height")};
+}
+
+// Where a point is drawn on the page: its circle, or its marker on the frame's border
+// (the marker's middle and its tip, the corner farthest from the middle).
+struct drawn_point {
+    bool found = false;
+    double x = 0, y = 0, r = 0, tipx = 0, tipy = 0;
+};
+
+// Each located point for itself: its group's title holds its number and both answers;
+// its rays end on the edges the title names, in the side's colour, with a mark there;
+// its circle is where it lies, or its marker on the frame's border points towards it; its
+// number is beside it or at the end of a leader line; and the table holds its row.
+void check_points(const std::vector<report>& reps, const xml_node& svg, const picture_map& m) {
+    const frame_box fb = frame_of(svg);
+    std::map<std::string, const xml_node*> groups;
+    for (const xml_node* g : elements(svg, "g", "point")) groups[g->attrs.count("id") ? g->attrs.at("id") : ""] = g;
+    ASSERT_EQ(groups.size(), reps.size()) << "one group per report, each with its id";
+    const double F = css_number(svg, ".qlabel", "font-size"), s = m.scale();
+    ASSERT_GT(F, 0);
+    std::map<std::string, std::vector<const xml_node*>> labels;
+    for (const xml_node* t : elements(svg, "text", "qlabel")) labels[t->text].push_back(t);
+    auto fars = elements(svg, "polygon", "far");
+    std::vector<edge4> leaders;
+    for (const xml_node* l : elements(svg, "line", "leader")) leaders.push_back(line_of(*l));
+    std::vector<pbox> boxes;
+    std::vector<drawn_point> spots;
+    int outside = 0;
+    for (std::size_t i = 0; i < reps.size(); ++i) {
+        const report& r = reps[i];
+        const std::string id = "p" + std::to_string(i + 1);
+        SCOPED_TRACE("point " + std::to_string(i + 1) + " " + pname(r.x, r.y));
+        ASSERT_TRUE(groups.count(id));
+        const xml_node& g = *groups[id];
+        titled a = read_title(title_of(g));
+        ASSERT_TRUE(a.ok) << title_of(g);
+        EXPECT_EQ(a.n, long(i + 1));
+        EXPECT_EQ(a.r.x, r.x);
+        EXPECT_EQ(a.r.y, r.y);
+        EXPECT_EQ(a.r.has_l, r.has_l);
+        EXPECT_EQ(a.r.has_r, r.has_r);
+        if (r.has_l && a.r.has_l) {
+            EXPECT_EQ(a.r.l, r.l);
+        }
+        if (r.has_r && a.r.has_r) {
+            EXPECT_EQ(a.r.r, r.r);
+        }
+        const bool inside = fb.x0 <= r.x && r.x <= fb.x1 && fb.y0 <= r.y && r.y <= fb.y1;
+        EXPECT_EQ(a.outside, !inside);
+        const double bx = std::clamp(r.x, fb.x0, fb.x1), by = std::clamp(r.y, fb.y0, fb.y1);
+
+        // Where it is drawn.
+        drawn_point d;
+        auto circles = elements(g, "circle", "query");
+        if (inside) {
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_EQ(attr_num(*circles[0], "cx"), r.x);
+            EXPECT_EQ(attr_num(*circles[0], "cy"), r.y);
+            d = {true, m.X(r.x), m.Y(r.y), attr_num(*circles[0], "r") * s, 0, 0};
+        } else {
+            ++outside;
+            EXPECT_TRUE(circles.empty());
+            for (const xml_node* p : fars) {
+                if (title_of(*p) != title_of(g)) continue;
+                std::vector<double> v = num_list(p->attrs.at("points"));
+                ASSERT_EQ(v.size(), 6u);
+                d.found = true;
+                d.x = (v[0] + v[2] + v[4]) / 3;
+                d.y = (v[1] + v[3] + v[5]) / 3;
+                double far = -1;
+                for (int k = 0; k < 3; ++k) {
+                    double e = std::hypot(v[2 * k] - d.x, v[2 * k + 1] - d.y);
+                    if (e > far) far = e, d.tipx = v[2 * k], d.tipy = v[2 * k + 1], d.r = e;
+                }
+            }
+            ASSERT_TRUE(d.found) << "a marker with the point's title";
+            // On the frame's border; beside the frame, straight across from the point.
+            const double px = std::clamp(d.x, m.px0, m.px1), py = std::clamp(d.y, m.py0, m.py1);
+            const double edge = std::min({px - m.px0, m.px1 - px, py - m.py0, m.py1 - py});
+            EXPECT_LT(std::hypot(d.x - px, d.y - py) + edge, d.r) << "on the frame's border";
+            // Towards the point: the tip turned within 10 degrees of its direction (from
+            // the border straight across, or, off a corner, from the marker).
+            double ox = d.x, oy = d.y;
+            if ((fb.x0 <= r.x && r.x <= fb.x1) || (fb.y0 <= r.y && r.y <= fb.y1)) {
+                ox = m.X(bx);
+                oy = m.Y(by);
+                EXPECT_LT(std::hypot(d.x - ox, d.y - oy), d.r) << "straight across";
+            }
+            double ux = m.X(r.x) - ox, uy = m.Y(r.y) - oy, tx = d.tipx - d.x, ty = d.tipy - d.y;
+            EXPECT_GT((ux * tx + uy * ty) / std::hypot(ux, uy) / std::hypot(tx, ty), std::cos(M_PI / 18));
+        }
+        spots.push_back(d);
+
+        // Its rays: to each boundary edge in the side's colour, or to the frame's side;
+        // a mark where each meets its edge.
+        using mark = std::tuple<std::string, double, double, double>;   // class, x0, x1, y
+        std::vector<mark> want, got;
+        if (listreb && fb.y0 <= r.y && r.y <= fb.y1) {
+            if (r.has_l) {
+                want.push_back({"left", bx, xat(r.l, r.y), r.y});
+                want.push_back({"lmark", xat(r.l, r.y), xat(r.l, r.y), r.y});
+            } else if (bx > fb.x0) {
+                want.push_back({"lnone", bx, fb.x0, r.y});
+            }
+            if (r.has_r) {
+                want.push_back({"right", bx, xat(r.r, r.y), r.y});
+                want.push_back({"rmark", xat(r.r, r.y), xat(r.r, r.y), r.y});
+            } else if (bx < fb.x1) {
+                want.push_back({"rnone", bx, fb.x1, r.y});
+            }
+        }
+        for (const char* cls : {"left", "right", "lnone", "rnone"})
+            for (const xml_node* l : elements(g, "line", cls)) {
+                auto [x0, y0, x1, y1] = line_of(*l);
+                EXPECT_EQ(y0, y1);
+                got.push_back({cls, x0, x1, y0});
+            }
+        for (const char* cls : {"lmark", "rmark"})
+            for (const xml_node* k : elements(g, "circle", cls))
+                got.push_back({cls, attr_num(*k, "cx"), attr_num(*k, "cx"), attr_num(*k, "cy")});
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            auto [gc, g0, g1, gy] = got[k];
+            auto [wc, w0, w1, wy] = want[k];
+            EXPECT_EQ(gc, wc);
+            EXPECT_NEAR(g0, w0, 1e-6 * (1 + std::fabs(w0))) << gc;
+            EXPECT_NEAR(g1, w1, 1e-6 * (1 + std::fabs(w1))) << gc;
+            EXPECT_EQ(gy, wy) << gc;
+        }
+
+        // Its number: beside it, or a leader from it to the number.
+        const std::string name = std::to_string(i + 1) + (inside ? "" : " " + pname(r.x, r.y));
+        ASSERT_EQ(labels[name].size(), 1u) << "labelled \"" << name << "\" once";
+        pbox b = text_box(*labels[name][0], F);
+        boxes.push_back(b);
+        if (b.dist(d.x, d.y) > d.r + 0.6 * F) {
+            bool led = false;
+            for (const edge4& l : leaders) {
+                auto [x0, y0, x1, y1] = l;
+                led |= std::hypot(x0 - d.x, y0 - d.y) < d.r + 2 && b.dist(x1, y1) < 0.3 * F;
+            }
+            EXPECT_TRUE(led) << "the number " << b.dist(d.x, d.y) << " px away without a leader";
+        }
+    }
+    EXPECT_EQ(fars.size(), std::size_t(outside));
+    EXPECT_EQ(elements(svg, "circle", "query").size(), reps.size() - outside);
+
+    // The numbers cover neither one another nor the points (their cores: the estimate
+    // above is generous).
+    if (reps.size() <= 150)
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const pbox& a = boxes[i];
+            pbox core{a.x0 + 0.1 * F, a.y0 + 0.15 * F, a.x0 + 0.55 * (a.x1 - a.x0), a.y1 - 0.2 * F};
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                if (j == i) continue;
+                const pbox& o = boxes[j];
+                pbox oc{o.x0 + 0.1 * F, o.y0 + 0.15 * F, o.x0 + 0.55 * (o.x1 - o.x0), o.y1 - 0.2 * F};
+                EXPECT_FALSE(core.x0 < oc.x1 && oc.x0 < core.x1 && core.y0 < oc.y1 && oc.y0 < core.y1)
+                    << "the numbers " << i + 1 << " and " << j + 1 << " overlap";
+                EXPECT_GT(core.dist(spots[j].x, spots[j].y), 0.5 * spots[j].r)
+                    << "the number " << i + 1 << " covers point " << j + 1;
+            }
+        }
+
+    // The table: a row per point (up to its limit), the answers in words.
+    std::vector<std::string> cells;
+    svg.each([&cells](const xml_node& n) {
+        if (n.name == "text" && (n.has_class("tcell") || n.has_class("tnone"))) cells.push_back(n.text);
+    });
+    const std::size_t rows = std::min<std::size_t>(reps.size(), 200);
+    ASSERT_EQ(cells.size(), 4 * rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const report& r = reps[i];
+        EXPECT_EQ(cells[4 * i], std::to_string(i + 1));
+        EXPECT_EQ(cells[4 * i + 1], pname(r.x, r.y));
+        EXPECT_EQ(cells[4 * i + 2], r.has_l ? ename(r.l) : "отсутствует");
+        EXPECT_EQ(cells[4 * i + 3], r.has_r ? ename(r.r) : "отсутствует");
+    }
+}
+
+// Everything the picture must show of one calculation, checked against the model, the
+// tree and the reports in the results text.
 void check_picture(const calculation& c, const std::vector<seg>& es, const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(c.doc.error.empty()) << c.doc.error;
@@ -217,9 +476,21 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
     EXPECT_EQ(svg.attrs.at("xmlns"), "http://www.w3.org/2000/svg");
     EXPECT_EQ(svg.attrs.at("version"), "1.1");
     picture_map m = map_of(svg);
-    ASSERT_TRUE(m.ok) << "one flip of the y axis on the drawing's group";
+    ASSERT_TRUE(m.ok) << "a drawing group with a transform, holding the frame";
+    const affine t = affine_of(drawing_of(svg));
+    // The graph's coordinates land where a reader expects them: y upwards, one scale.
+    auto lands = [&](double x, double y) {
+        double ex = t.x(x, y) - m.X(x), ey = t.y(x, y) - m.Y(y);
+        EXPECT_LT(std::hypot(ex, ey), 1e-3) << "(" << x << "," << y << ") lands off by " << ex << "," << ey;
+    };
+    EXPECT_NEAR((m.px1 - m.px0) / (m.gx1 - m.gx0), (m.py1 - m.py0) / (m.gy1 - m.gy0), 1e-6 * m.scale());
+    EXPECT_TRUE(m.vx <= m.px0 && m.px1 <= m.vx + m.vw && m.vy <= m.py0 && m.py1 <= m.vy + m.vh)
+        << "the frame on the page";
+    EXPECT_EQ(attr_num(svg, "width"), m.vw);
+    EXPECT_EQ(attr_num(svg, "height"), m.vh);
 
-    // The edges: exactly the model's, end points as stored; the dropped ones dashed.
+    // The edges: exactly the model's, end points as stored, in their one colour; the
+    // dropped ones dashed.
     std::multiset<edge4> kept, dropped, got_kept, got_dropped;
     expected_edges(es, &kept, &dropped);
     std::multiset<edge4> model;
@@ -227,7 +498,11 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
     EXPECT_EQ(model, kept) << "the graph keeps what it should";
     for (const xml_node* n : elements(svg, "line", "edge")) {
         got_kept.insert(line_of(*n));
+        EXPECT_EQ(n->attrs.at("class"), "edge") << "never recoloured";
         EXPECT_NE(title_of(*n), "");
+        auto [x0, y0, x1, y1] = line_of(*n);
+        lands(x0, y0);
+        lands(x1, y1);
     }
     for (const xml_node* n : elements(svg, "line", "dropped")) {
         auto [a, b, cc, d] = line_of(*n);
@@ -238,33 +513,38 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
     EXPECT_EQ(got_dropped, dropped);
 
     // The frame, and the trapezoids: one per empty child of the tree, tiling the frame.
-    auto frames = elements(svg, "rect", "frame");
-    ASSERT_EQ(frames.size(), 1u);
-    double fx0 = attr_num(*frames[0], "x"), fy0 = attr_num(*frames[0], "y");
-    double fx1 = fx0 + attr_num(*frames[0], "width"), fy1 = fy0 + attr_num(*frames[0], "height");
+    const frame_box fb = frame_of(svg);
+    const double fx0 = fb.x0, fy0 = fb.y0, fx1 = fb.x1, fy1 = fb.y1;
     ASSERT_TRUE(fx0 < fx1 && fy0 <= fy1);
     int empty = 0;
     std::multiset<double> medians;
     if (root_tree) count_empty(root_tree, &empty, &medians);
     std::vector<trap> traps;
     for (const xml_node* p : elements(svg, "polygon", "trapezoid")) {
-        trap t;
-        ASSERT_TRUE(as_trap(*p, &t)) << p->attrs.at("points");
-        EXPECT_GE(t.xr0, t.xl0 - 1e-6);
-        EXPECT_GE(t.xr1, t.xl1 - 1e-6);
+        trap tr;
+        ASSERT_TRUE(as_trap(*p, &tr)) << p->attrs.at("points");
+        EXPECT_GE(tr.xr0, tr.xl0 - 1e-6);
+        EXPECT_GE(tr.xr1, tr.xl1 - 1e-6);
         EXPECT_NE(title_of(*p), "");
-        traps.push_back(t);
+        traps.push_back(tr);
     }
     EXPECT_EQ(static_cast<int>(traps.size()), empty);
     if (listreb) {
+        // The frame fits the graph: its band, its vertices with a margin, and the points
+        // near them; it never grows beyond a bound for a point farther away.
         EXPECT_EQ(fy0, bymin);
         EXPECT_EQ(fy1, bymax);
+        double vx0 = INFINITY, vx1 = -INFINITY;
         for (const list_vershina* v = listver; v; v = v->next) {
             EXPECT_LT(fx0, v->x);
             EXPECT_GT(fx1, v->x);
+            vx0 = std::min<double>(vx0, v->x);
+            vx1 = std::max<double>(vx1, v->x);
         }
+        const double big = std::max(vx1 - vx0, fy1 - fy0);
+        EXPECT_LE(fx1 - fx0, (vx1 - vx0) + 1.3 * big) << "the frame stretched";
         double sum = 0;
-        for (const trap& t : traps) sum += t.area();
+        for (const trap& tr : traps) sum += tr.area();
         double frame = (fx1 - fx0) * (fy1 - fy0);
         EXPECT_LT(std::fabs(sum - frame) / frame, 1e-6) << "areas " << sum << " of " << frame;
         // No overlaps: points of the frame off every boundary lie in exactly one.
@@ -274,9 +554,9 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
         for (int k = 0; k < 400; ++k) {
             double x = rx(g), y = ry(g);
             int in = 0, near = 0;
-            for (const trap& t : traps) {
-                in += t.holds(x, y, -1e-3);
-                near += t.holds(x, y, 1e-3);
+            for (const trap& tr : traps) {
+                in += tr.holds(x, y, -1e-3);
+                near += tr.holds(x, y, 1e-3);
             }
             if (near != in) continue;   // on a boundary
             EXPECT_EQ(in, 1) << "(" << x << "," << y << ")";
@@ -298,67 +578,49 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
     }
     EXPECT_EQ(cuts, medians);
 
-    // The located points: in a trapezoid whose sides are the edges of the report.
+    // The located points: each in a trapezoid whose sides are the edges of its report.
     std::vector<report> reps = c.reports();
-    auto circles = elements(svg, "circle", "query");
-    ASSERT_EQ(circles.size(), reps.size());
-    std::set<std::pair<double, double>> at;
-    for (const xml_node* n : circles) at.insert({attr_num(*n, "cx"), attr_num(*n, "cy")});
-    std::multiset<edge4> rays, lefts, rights, want_lefts, want_rights;
-    for (const xml_node* n : elements(svg, "line", "ray")) rays.insert(line_of(*n));
-    for (const xml_node* n : elements(svg, "line", "left")) lefts.insert(line_of(*n));
-    for (const xml_node* n : elements(svg, "line", "right")) rights.insert(line_of(*n));
-    std::multiset<edge4> want_rays;
     for (const report& r : reps) {
-        EXPECT_TRUE(at.count({r.x, r.y})) << "a circle at (" << r.x << "," << r.y << ")";
-        if (r.has_l) want_lefts.insert(r.l);
-        if (r.has_r) want_rights.insert(r.r);
         if (!listreb || r.y < fy0 || r.y > fy1) {
             EXPECT_FALSE(r.has_l || r.has_r);
             continue;
         }
-        EXPECT_TRUE(fx0 < r.x && r.x < fx1);
-        double xl = r.has_l ? xat(r.l, r.y) : fx0, xr = r.has_r ? xat(r.r, r.y) : fx1;
-        want_rays.insert({xl, r.y, r.x, r.y});
-        want_rays.insert({r.x, r.y, xr, r.y});
+        if (r.x < fx0 || r.x > fx1) continue;
         bool found = false;
-        for (const trap& t : traps) {
-            if (!t.holds(r.x, r.y, 1e-6)) continue;
+        for (const trap& tr : traps) {
+            if (!tr.holds(r.x, r.y, 1e-6)) continue;
             auto sides = [&](const edge4& e, bool has, double frame_x, double x0, double x1) {
                 if (!has) return std::fabs(x0 - frame_x) < 1e-6 && std::fabs(x1 - frame_x) < 1e-6;
-                return std::fabs(xat(e, t.lo) - x0) < 1e-6 && std::fabs(xat(e, t.hi) - x1) < 1e-6;
+                return std::fabs(xat(e, tr.lo) - x0) < 1e-6 && std::fabs(xat(e, tr.hi) - x1) < 1e-6;
             };
-            if (sides(r.l, r.has_l, fx0, t.xl0, t.xl1) && sides(r.r, r.has_r, fx1, t.xr0, t.xr1)) found = true;
+            if (sides(r.l, r.has_l, fx0, tr.xl0, tr.xl1) && sides(r.r, r.has_r, fx1, tr.xr0, tr.xr1)) found = true;
         }
         EXPECT_TRUE(found) << "point (" << r.x << "," << r.y << "): left "
                            << (r.has_l ? show(r.l) : "none") << ", right " << (r.has_r ? show(r.r) : "none");
     }
-    EXPECT_EQ(lefts, want_lefts);
-    EXPECT_EQ(rights, want_rights);
-    ASSERT_EQ(rays.size(), want_rays.size());
-    for (auto a = rays.begin(), b = want_rays.begin(); a != rays.end(); ++a, ++b) {
-        auto [a0, a1, a2, a3] = *a;
-        auto [b0, b1, b2, b3] = *b;
-        EXPECT_NEAR(a0, b0, 1e-6);
-        EXPECT_EQ(a1, b1);
-        EXPECT_NEAR(a2, b2, 1e-6);
-        EXPECT_EQ(a3, b3);
-    }
+    check_points(reps, svg, m);
+    // The boundary colours belong to the points' rays alone.
+    std::size_t inpoints = 0, all = 0;
+    for (const xml_node* g : elements(svg, "g", "point"))
+        inpoints += elements(*g, "line", "left").size() + elements(*g, "line", "right").size();
+    all = elements(svg, "line", "left").size() + elements(svg, "line", "right").size();
+    EXPECT_EQ(all, inpoints);
 
-    // The title line: the edges, (the dropped ones,) the trapezoids, the located points.
+    // The title line: the edges, (the dropped ones,) the trapezoids, the located points;
+    // above the frame on the page.
     auto titles = elements(svg, "text", "title");
     ASSERT_EQ(titles.size(), 1u);
+    EXPECT_LT(attr_num(*titles[0], "y"), m.py0);
     std::vector<long> counts;
-    std::string t = titles[0]->text;
+    std::string tt = titles[0]->text;
     static const std::regex digits(R"(\d+)");
-    for (std::sregex_iterator i(t.begin(), t.end(), digits), e; i != e; ++i) counts.push_back(std::stol(i->str()));
+    for (std::sregex_iterator i(tt.begin(), tt.end(), digits), e; i != e; ++i) counts.push_back(std::stol(i->str()));
     std::vector<long> want = {static_cast<long>(model.size())};
     if (!dropped.empty()) want.push_back(static_cast<long>(dropped.size()));
     want.push_back(empty);
     want.push_back(static_cast<long>(reps.size()));
-    EXPECT_EQ(counts, want) << t;
+    EXPECT_EQ(counts, want) << tt;
 }
-
 // Self-contained: nothing that runs, nothing fetched, valid UTF-8.
 void check_contained(const calculation& c) {
     ASSERT_TRUE(c.doc.root);
@@ -410,14 +672,17 @@ TEST_F(Picture, SmallGraphs) {
     } cases[] = {
         {"the built-in example, the points of its reports", example,
          {{20, 5}, {5, 5}, {10, 10}, {30, 20}, {35, 10}, {40, 25}, {20, 0}, {20, 20}}},
+        {"the built-in example, points far away on every side", example,
+         {{20, 5}, {9999, 9999}, {9999, 5}, {-9999, 5}, {20, -9999}, {-9999, -9999}, {20, 21}}},
         {"the second example: on a cut, below one", second, {{5, 8}, {6, 2}, {3, 5}, {6, 9}}},
         {"edges given twice, once reversed, and a horizontal one",
          {{0, 0, 0, 10}, {0, 10, 0, 0}, {5, 0, 5, 10}, {0, 0, 0, 10}, {0, 5, 5, 5}}, {{2, 5}, {7, 5}}},
         {"a point far right of the graph in its band", second, {{9999, 5}, {9999, 11}}},
         {"no point located", example, {}},
-        {"only horizontal edges: no band, a frame around the points", {{0, 3, 9, 3}, {2, 7, 4, 7}}, {{5, 5}, {1, 9}}},
+        {"only horizontal edges: no band, a frame around them", {{0, 3, 9, 3}, {2, 7, 4, 7}}, {{5, 5}, {1, 9}, {999, 9}}},
         {"no edges, no points", {{4, 4, 8, 4}}, {}},
         {"one vertical edge", {{50, 0, 50, 9999}}, {{0, 0}, {50, 50}, {9999, 9999}}},
+        {"ten points on one spot", example, std::vector<std::pair<double, double>>(10, {20, 5})},
     };
     for (auto& c : cases) {
         calculation calc(valuestring(c.es), c.pts);
@@ -426,8 +691,10 @@ TEST_F(Picture, SmallGraphs) {
     }
 }
 
+// The case of a teacher's class: with several points each edge keeps its one colour, and
+// each point's boundaries read from its own group.
 TEST_F(Picture, TheBuiltInExampleInDetail) {
-    calculation c(valuestring(example), {{20, 5}});
+    calculation c(valuestring(example), {{20, 5}, {5, 5}, {10, 10}, {35, 10}});
     ASSERT_TRUE(c.doc.root);
     const xml_node& svg = *c.doc.root;
     // Three edges stored lower end first; the horizontal top edge dashed.
@@ -440,16 +707,58 @@ TEST_F(Picture, TheBuiltInExampleInDetail) {
     // Four trapezoids: left of the graph, the two triangles, right of it; no cuts.
     EXPECT_EQ(elements(svg, "polygon", "trapezoid").size(), 4u);
     EXPECT_TRUE(elements(svg, "line", "split").empty());
-    // (20,5): between the diagonal and the right edge.
-    auto l = elements(svg, "line", "left"), r = elements(svg, "line", "right");
-    ASSERT_EQ(l.size(), 1u);
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(line_of(*l[0]), (edge4{10, 0, 30, 20}));
-    EXPECT_EQ(line_of(*r[0]), (edge4{30, 0, 30, 20}));
-    auto rays = elements(svg, "line", "ray");
-    ASSERT_EQ(rays.size(), 2u);
-    EXPECT_EQ(line_of(*rays[0]), (edge4{15, 5, 20, 5}));
-    EXPECT_EQ(line_of(*rays[1]), (edge4{20, 5, 30, 5}));
+    struct {
+        const char* id;
+        const char* title;
+        std::multiset<std::tuple<std::string, edge4>> rays;   // class, the line
+    } want[] = {
+        {"p1", "Точка 1 (20,5): левая граница — ребро (10,0)–(30,20); правая граница — ребро (30,0)–(30,20)",
+         {{"left", {20, 5, 15, 5}}, {"right", {20, 5, 30, 5}}}},
+        {"p2", "Точка 2 (5,5): левая граница — отсутствует; правая граница — ребро (10,0)–(10,20)",
+         {{"right", {5, 5, 10, 5}}}},
+        {"p3", "Точка 3 (10,10): левая граница — отсутствует; правая граница — ребро (10,0)–(10,20)",
+         {{"right", {10, 10, 10, 10}}}},
+        {"p4", "Точка 4 (35,10): левая граница — ребро (30,0)–(30,20); правая граница — отсутствует",
+         {{"left", {35, 10, 30, 10}}}},
+    };
+    const frame_box fb = frame_of(svg);
+    for (auto& w : want) {
+        const xml_node* g = nullptr;
+        for (auto* n : elements(svg, "g", "point"))
+            if (n->attrs.at("id") == w.id) g = n;
+        ASSERT_TRUE(g) << w.id;
+        EXPECT_EQ(title_of(*g), w.title);
+        std::multiset<std::tuple<std::string, edge4>> got, want_rays = w.rays;
+        for (const char* cls : {"left", "right"})
+            for (auto* l : elements(*g, "line", cls)) got.insert({cls, line_of(*l)});
+        EXPECT_EQ(got, want_rays) << w.id;
+    }
+    // Near the graph, (5,5) is drawn where it lies: the frame takes it in.
+    EXPECT_LT(fb.x0, 5);
+}
+
+// One far point (a typo in the point dialog) leaves the frame on the graph: the same frame
+// at the same scale as without it, the point on the border with its coordinates.
+TEST_F(Picture, AFarPointLeavesTheFrameOnTheGraph) {
+    calculation alone(valuestring(example), {{20, 5}});
+    ASSERT_TRUE(alone.doc.root);
+    const picture_map a = map_of(*alone.doc.root);
+    ASSERT_TRUE(a.ok);
+    EXPECT_GE(std::max(a.px1 - a.px0, a.py1 - a.py0), 700) << "the graph takes the page";
+    const std::pair<double, double> far[] = {{9999, 9999}, {9999, 5}, {-9999, -9999}, {20, 9999}, {9999, -5}};
+    for (auto p : far) {
+        const std::string name = pname(p.first, p.second);
+        calculation c(valuestring(example), {{20, 5}, p});
+        check_picture(c, example, "with " + name);
+        const xml_node& svg = *c.doc.root;
+        const picture_map b = map_of(svg);
+        EXPECT_EQ(std::make_tuple(b.gx0, b.gy0, b.gx1, b.gy1), std::make_tuple(a.gx0, a.gy0, a.gx1, a.gy1)) << name;
+        EXPECT_NEAR(b.scale(), a.scale(), 1e-9 * a.scale()) << name;
+        EXPECT_EQ(elements(svg, "polygon", "far").size(), 1u);
+        int labelled = 0;
+        for (auto* t : elements(svg, "text", "qlabel")) labelled += t->text == "2 " + name;
+        EXPECT_EQ(labelled, 1) << name;
+    }
 }
 
 TEST_F(Picture, RandomGraphsUpToTheLargestForm) {
@@ -477,15 +786,16 @@ TEST_F(Picture, RandomGraphsUpToTheLargestForm) {
             if (es.size() > 999) es.resize(999);
         }
         largest = std::max(largest, static_cast<int>(es.size()));
-        std::vector<std::pair<double, double>> pts = random_points(g, 30);
-        // Points on vertex heights and on vertices, where the search takes the lower slab.
+        // A hundred points: random ones, some on vertex heights and on vertices, where the
+        // search takes the lower slab.
+        std::vector<std::pair<double, double>> pts = random_points(g, 80);
         for (std::size_t i = 0; i < es.size() && i < 40; i += 4) {
             pts.push_back({double(es[i].x0), double(es[i].y0)});
             pts.push_back({double(es[i].x0 + 1), double(es[i].y1)});
         }
         for (auto& p : pts) p.first = std::min(p.first, 9999.0), p.second = std::min(p.second, 9999.0);
         calculation calc(valuestring(es), pts);
-        check_picture(calc, es, std::to_string(es.size()) + " edges");
+        check_picture(calc, es, std::to_string(es.size()) + " edges, " + std::to_string(pts.size()) + " points");
     }
     EXPECT_EQ(largest, 999);
 }
@@ -500,121 +810,194 @@ TEST_F(Picture, ValuesShortOfTheirCount) {
     EXPECT_EQ(elements(*c.doc.root, "circle", "query").size(), 1u);
 }
 
-// A real renderer: the document converts without error, and the pixels show the points
-// in the highlight colour and the edges in theirs.
-TEST_F(Picture, RendersWithTheColoursWhereThePointsAndEdgesAre) {
+// A picture of a form-filling user's worst case stays a picture: every point numbered,
+// the table cut short with a note that says so.
+TEST_F(Picture, ThousandsOfPoints) {
+    std::mt19937 g(31);
+    std::vector<seg> big;
+    for (int n = 340; big.size() < 999; n += 10) big = triangulation(g, n, 10000, 999);
+    calculation c(valuestring(big), random_points(g, 1100));
+    check_picture(c, big, "1100 points");
+    EXPECT_LT(c.svg.size(), std::size_t(4) << 20) << "bytes";
+    std::vector<const xml_node*> notes = elements(*c.doc.root, "text", "note");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0]->text.find("1–200 из 1100"), std::string::npos) << notes[0]->text;
+}
+
+namespace {
+double seg_dist(double px, double py, double x0, double y0, double x1, double y1) {
+    double dx = x1 - x0, dy = y1 - y0, l = dx * dx + dy * dy;
+    double t = l > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / l, 0.0, 1.0) : 0;
+    return std::hypot(px - x0 - t * dx, py - y0 - t * dy);
+}
+
+long colour_of(const xml_node& svg, const char* sel, const char* prop) {
+    std::string css;
+    for (auto* s : elements(svg, "style", "")) css += s->text;
+    std::regex re(std::string("\\") + sel + "[,{][^}]*" + prop + ":#([0-9a-f]{6})");
+    std::smatch mm;
+    return std::regex_search(css, mm, re) ? std::stol(mm[1], nullptr, 16) : -1L;
+}
+
+// What lies over the edges on the page: the points' rays, marks and circles, the
+// markers, the labels with their halos, the leaders; each as a segment (a disc: of no
+// length) and the distance it covers around it, in page pixels.
+struct cover {
+    double x0, y0, x1, y1, d;
+};
+
+std::vector<cover> covers(const xml_node& svg, const picture_map& m) {
+    std::vector<cover> v;
+    const double s = m.scale(), ray = css_number(svg, ".left", "stroke-width") * s / 2 + 1.5;
+    for (auto* g : elements(svg, "g", "point")) {
+        g->each([&](const xml_node& n) {
+            if (n.name == "line") {
+                auto [x0, y0, x1, y1] = line_of(n);
+                v.push_back({m.X(x0), m.Y(y0), m.X(x1), m.Y(y1), ray});
+            } else if (n.name == "circle") {
+                double x = m.X(attr_num(n, "cx")), y = m.Y(attr_num(n, "cy"));
+                v.push_back({x, y, x, y, attr_num(n, "r") * s + 3});
+            }
+        });
+    }
+    for (auto* p : elements(svg, "polygon", "far")) {
+        std::vector<double> q = num_list(p->attrs.at("points"));
+        for (std::size_t k = 0; k + 1 < q.size(); k += 2) v.push_back({q[k], q[k + 1], q[k], q[k + 1], 12});
+    }
+    for (auto* l : elements(svg, "line", "leader")) {
+        auto [x0, y0, x1, y1] = line_of(*l);
+        v.push_back({x0, y0, x1, y1, 2});
+    }
+    for (const char* cls : {"qlabel", "vlabel"}) {
+        const double f = css_number(svg, std::string(".") + cls, "font-size");
+        for (auto* t : elements(svg, "text", cls)) {
+            pbox b = text_box(*t, f);
+            double cy = (b.y0 + b.y1) / 2;
+            v.push_back({b.x0, cy, b.x1, cy, (b.y1 - b.y0) / 2 + 4});
+        }
+    }
+    return v;
+}
+
+// The ink of a text: the rows and the count of the pixels darker than its background
+// within its box, in a rendering k pixels to the page's pixel.
+struct ink {
+    int rows = 0, pixels = 0;
+};
+ink ink_of(const png_image& img, const picture_map& m, const xml_node& t, double size) {
+    pbox b = text_box(t, size);
+    int x0 = int(m.pagex(b.x0, img.width)), x1 = int(m.pagex(b.x1, img.width));
+    int y0 = int(m.pagey(b.y0 - 0.4 * size, img.height)), y1 = int(m.pagey(b.y1 + 0.2 * size, img.height));
+    int top = -1, bottom = -1;
+    ink k;
+    for (int y = std::max(y0, 0); y <= std::min(y1, img.height - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, img.width - 1); ++x) {
+            const std::uint8_t* p = img.at(x, y);
+            if (p[0] + p[1] + p[2] > 3 * 140) continue;
+            ++k.pixels;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    k.rows = top < 0 ? 0 : bottom - top + 1;
+    return k;
+}
+}  // namespace
+
+// A real renderer, at the picture's own size and at 3000 pixels: the points in the
+// highlight colour where the graph's coordinates say (the map is the test's own, with y
+// upwards), the edges in theirs, the title's glyphs as tall as its size says.
+TEST_F(Picture, RendersWhereTheGraphSays) {
     ASSERT_EQ(std::system("command -v rsvg-convert >/dev/null 2>&1"), 0)
         << "rsvg-convert (librsvg2-bin) is needed; make test installs it";
     std::mt19937 g(77);
     std::vector<seg> big;
     for (int n = 340; static_cast<int>(big.size()) < 999; n += 10) big = triangulation(g, n, 10000, 999);
+    const std::vector<std::pair<double, double>> expts = {{20, 5}, {5, 5}, {9999, 9999}};
     struct {
         const char* name;
         std::vector<seg> es;
         std::vector<std::pair<double, double>> pts;
-        int width;
+        int width;   // 0: the picture's own
     } cases[] = {
-        {"the built-in example", example, {{20, 5}, {40, 25}}, 1500},
-        {"the second example", second, {{5, 8}, {6, 2}, {3, 5}}, 1500},
-        {"999 edges", big, random_points(g, 12), 3600},
+        {"the built-in example", example, expts, 0},
+        {"the built-in example", example, expts, 3000},
+        {"the second example", second, {{5, 8}, {6, 2}, {3, 5}}, 0},
+        {"999 edges", big, random_points(g, 12), 3000},
     };
     workdir wd;
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    double title_ink[2] = {0, 0};   // the example's, in page pixels, at both sizes
+    for (std::size_t ci = 0; ci < std::size(cases); ++ci) {
+        auto& c = cases[ci];
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.width));
         calculation calc(valuestring(c.es), c.pts);
         ASSERT_TRUE(calc.doc.root) << calc.doc.error;
         put_file("p.svg", calc.svg);
         std::remove("p.png");
-        std::string cmd = "rsvg-convert -w " + std::to_string(c.width) + " -o p.png p.svg 2>err.txt";
+        std::string cmd = "rsvg-convert " + (c.width ? "-w " + std::to_string(c.width) : std::string()) +
+                          " -o p.png p.svg 2>err.txt";
         int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << get_file("err.txt");
         EXPECT_EQ(get_file("err.txt"), "") << "the renderer warns";
         png_image img = png_decode(get_file("p.png"));
         ASSERT_EQ(img.error, "");
-        ASSERT_EQ(img.width, c.width);
-
         const xml_node& svg = *calc.doc.root;
         picture_map m = map_of(svg);
         ASSERT_TRUE(m.ok);
+        ASSERT_EQ(img.width, c.width ? c.width : int(std::lround(m.vw)));
         EXPECT_NEAR(double(img.height) / img.width, m.vh / m.vw, 2.0 / img.width);
-        std::string css;
-        for (auto* s : elements(svg, "style", "")) css += s->text;
-        auto colour = [&css](const char* cls, const char* prop) {
-            std::regex re(std::string("\\.") + cls + "[^{]*\\{[^}]*" + prop + ":#([0-9a-f]{6})");
-            std::smatch mm;
-            if (!std::regex_search(css, mm, re)) return -1L;
-            return std::stol(mm[1], nullptr, 16);
-        };
-        long highlight = colour("query", "fill"), ink = colour("edge", "stroke");
+        const double k = img.width / m.vw;   // pixels to the page's pixel
+
+        long highlight = colour_of(svg, ".query", "fill"), ink_colour = colour_of(svg, ".edge", "stroke");
         ASSERT_GE(highlight, 0);
-        ASSERT_GE(ink, 0);
-        ASSERT_NE(highlight, ink);
-        auto pixel_is = [&](double x, double y, long want) {
-            int px = static_cast<int>(std::floor(m.px(x, img.width)));
-            int py = static_cast<int>(std::floor(m.py(y, img.height)));
-            if (px < 0 || py < 0 || px >= img.width || py >= img.height) return false;
-            const std::uint8_t* p = img.at(px, py);
+        ASSERT_GE(ink_colour, 0);
+        ASSERT_NE(highlight, ink_colour);
+        auto pixel_is = [&](double px, double py, long want) {
+            int x = static_cast<int>(std::floor(px)), y = static_cast<int>(std::floor(py));
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) return false;
+            const std::uint8_t* p = img.at(x, y);
             int r = int(want >> 16), gg = int((want >> 8) & 255), b = int(want & 255);
             return p[3] > 240 && std::abs(p[0] - r) <= 24 && std::abs(p[1] - gg) <= 24 && std::abs(p[2] - b) <= 24;
         };
-        double r = NAN;
-        for (auto* n : elements(svg, "circle", "query")) {
-            double cx = attr_num(*n, "cx"), cy = attr_num(*n, "cy");
-            r = attr_num(*n, "r");
-            EXPECT_TRUE(pixel_is(cx, cy, highlight)) << "point (" << cx << "," << cy << ")";
+        int points = 0;
+        for (auto [x, y] : c.pts) {
+            if (x < m.gx0 || x > m.gx1 || y < m.gy0 || y > m.gy1) continue;
+            EXPECT_TRUE(pixel_is(m.px(x, img.width), m.py(y, img.height), highlight)) << pname(x, y);
+            ++points;
         }
-        // Every edge's midpoint, but for the boundary edges (drawn over in their own
-        // colours, covering what lies right beside them) and those a point's circle covers.
-        std::set<edge4> bounds;
-        for (const char* cls : {"left", "right"})
-            for (auto* n : elements(svg, "line", cls)) bounds.insert(line_of(*n));
-        std::smatch wm;
-        ASSERT_TRUE(std::regex_search(css, wm, std::regex(R"(\.left[^{]*\{stroke-width:([0-9.e+-]+)\})")));
-        const double bound_half = std::stod(wm[1]) / 2 + 2 * m.vw / img.width;   // and two pixels
-        auto dist = [](double px, double py, const edge4& e) {
-            auto [x0, y0, x1, y1] = e;
-            double dx = x1 - x0, dy = y1 - y0, t = ((px - x0) * dx + (py - y0) * dy) / (dx * dx + dy * dy);
-            t = std::clamp(t, 0.0, 1.0);
-            return std::hypot(px - x0 - t * dx, py - y0 - t * dy);
-        };
+        EXPECT_GT(points, 0);
+        for (auto* p : elements(svg, "polygon", "far")) {
+            std::vector<double> v = num_list(p->attrs.at("points"));
+            double x = (v[0] + v[2] + v[4]) / 3, y = (v[1] + v[3] + v[5]) / 3;
+            EXPECT_TRUE(pixel_is(m.pagex(x, img.width), m.pagey(y, img.height), highlight)) << title_of(*p);
+        }
+        // Every edge's midpoint, but for those the points' marks and labels cover.
+        std::vector<cover> cv = covers(svg, m);
         int checked = 0;
         for (auto* n : elements(svg, "line", "edge")) {
-            edge4 e = line_of(*n);
-            if (bounds.count(e)) continue;
-            auto [x0, y0, x1, y1] = e;
-            double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+            auto [x0, y0, x1, y1] = line_of(*n);
+            double mx = m.X((x0 + x1) / 2), my = m.Y((y0 + y1) / 2);
             bool covered = false;
-            for (auto& p : c.pts) covered |= std::hypot(p.first - mx, p.second - my) < 1.5 * r;
-            for (const edge4& b : bounds) covered |= dist(mx, my, b) < bound_half;
+            for (const cover& o : cv) covered |= seg_dist(mx, my, o.x0, o.y0, o.x1, o.y1) < o.d;
             if (covered) continue;
-            EXPECT_TRUE(pixel_is(mx, my, ink)) << "edge " << show(e) << " pixel " << [&] {
-                const std::uint8_t* p = img.at(int(m.px(mx, img.width)), int(m.py(my, img.height)));
-                char b[40];
-                std::snprintf(b, sizeof b, "%02x%02x%02x/%d", p[0], p[1], p[2], p[3]);
-                return std::string(b);
-            }();
+            EXPECT_TRUE(pixel_is(m.pagex(mx, img.width), m.pagey(my, img.height), ink_colour))
+                << "edge " << show(line_of(*n));
             ++checked;
         }
         EXPECT_GT(checked, 0);
+        // The title's letters from the top of "Ё" to the foot of "р": about its size.
+        auto titles = elements(svg, "text", "title");
+        ASSERT_EQ(titles.size(), 1u);
+        const double f = css_number(svg, ".title", "font-size");
+        ink t = ink_of(img, m, *titles[0], f);
+        EXPECT_GT(t.rows / (f * k), 0.85) << t.rows << " rows at " << f * k << " pixels";
+        EXPECT_LT(t.rows / (f * k), 1.3) << t.rows << " rows at " << f * k << " pixels";
+        if (ci < 2) title_ink[ci] = t.pixels / (k * k);
     }
+    // The same ink at both sizes, measured in the page's pixels: the glyphs scale whole.
+    EXPECT_NEAR(title_ink[1] / title_ink[0], 1, 0.2) << title_ink[0] << " " << title_ink[1];
 }
 
 namespace {
-// A declaration's number in the style sheet: the first `prop` of a rule whose selector
-// starts with `sel`.
-double css_number(const xml_node& svg, const std::string& sel, const std::string& prop) {
-    std::string css;
-    for (auto* s : elements(svg, "style", "")) css += s->text;
-    std::regex re("(^|\\n)\\" + sel + "[^{]*\\{[^}]*" + prop + ":([0-9.e+-]+)");
-    std::smatch m;
-    return std::regex_search(css, m, re) ? std::stod(m[2]) : NAN;
-}
-
-double frame_width(const xml_node& svg) {
-    auto f = elements(svg, "rect", "frame");
-    return f.size() == 1 ? attr_num(*f[0], "width") : NAN;
-}
-
 std::vector<seg> scaled(const std::vector<seg>& es, int k) {
     std::vector<seg> v;
     for (const seg& s : es) v.push_back({s.x0 * k, s.y0 * k, s.x1 * k, s.y1 * k});
@@ -622,34 +1005,44 @@ std::vector<seg> scaled(const std::vector<seg>& es, int k) {
 }
 }  // namespace
 
-TEST_F(Picture, SizesFollowTheFrame) {
-    // The same graph at a hundred times the size: every width and text size in
-    // proportion, so the picture looks the same.
-    calculation small(valuestring(second), {{5, 8}});
-    calculation large(valuestring(scaled(second, 100)), {{500, 800}});
+// Texts and lines in the picture's pixels: the same for a graph spanning 10 units and one
+// spanning 10,000, readable at the picture's own size.
+TEST_F(Picture, SizesAreThePicturesPixels) {
+    calculation small(valuestring(second), {{5, 8}, {6, 2}});
+    calculation large(valuestring(scaled(second, 1000)), {{5000, 8000}, {6000, 2000}});
     ASSERT_TRUE(small.doc.root && large.doc.root);
-    const double ratio = frame_width(*large.doc.root) / frame_width(*small.doc.root);
-    EXPECT_NEAR(ratio, 100, 1e-6);
+    const xml_node &a = *small.doc.root, &b = *large.doc.root;
+    const picture_map ma = map_of(a), mb = map_of(b);
+    ASSERT_TRUE(ma.ok && mb.ok);
+    EXPECT_NEAR(ma.scale() / mb.scale(), 1000, 1e-6);
+    EXPECT_NEAR(ma.px1 - ma.px0, mb.px1 - mb.px0, 1e-6) << "the frame as large on the page";
+    for (const char* sel : {".qlabel", ".vlabel", ".hlabel", ".title", ".legend", ".tcell"}) {
+        double fa = css_number(a, sel, "font-size"), fb = css_number(b, sel, "font-size");
+        EXPECT_EQ(fa, fb) << sel;
+        EXPECT_GE(fa, 11) << sel << ": readable at 1200 pixels";
+    }
     struct {
         const char* sel;
-        const char* prop;
-    } cases[] = {{".edge", "stroke-width"}, {".split", "stroke-width"}, {".left", "stroke-width"},
-                 {".query", "stroke-width"}, {".vlabel", "font-size"}, {".title", "font-size"},
-                 {".legend", "font-size"}};
-    for (auto& c : cases) {
-        double a = css_number(*small.doc.root, c.sel, c.prop), b = css_number(*large.doc.root, c.sel, c.prop);
-        ASSERT_TRUE(a > 0 && b > 0) << c.sel;
-        EXPECT_NEAR(b / a, ratio, 1e-6 * ratio) << c.sel << " " << c.prop;
+        double least;   // pixels
+    } lines[] = {{".edge", 1.5}, {".split", 0.6}, {".left", 1.5}, {".frame", 1}, {".query", 1}, {".dropped", 2}};
+    for (auto& l : lines) {
+        double wa = css_number(a, l.sel, "stroke-width") * ma.scale(), wb = css_number(b, l.sel, "stroke-width") * mb.scale();
+        EXPECT_NEAR(wa, wb, 1e-6 * wa) << l.sel;
+        EXPECT_GE(wa, l.least) << l.sel;
     }
-    auto qs = elements(*small.doc.root, "circle", "query"), ql = elements(*large.doc.root, "circle", "query");
-    ASSERT_EQ(qs.size(), 1u);
-    ASSERT_EQ(ql.size(), 1u);
-    EXPECT_NEAR(attr_num(*ql[0], "r") / attr_num(*qs[0], "r"), ratio, 1e-6 * ratio);
-    // Shown at the same size: 1200 pixels along the longer side (longer numbers make
-    // the labels, and so the margins, a little wider).
-    for (const calculation* c : {&small, &large}) {
-        double w = attr_num(*c->doc.root, "width"), h = attr_num(*c->doc.root, "height");
-        EXPECT_EQ(std::max(w, h), 1200);
+    auto qa = elements(a, "circle", "query"), qb = elements(b, "circle", "query");
+    ASSERT_EQ(qa.size(), 2u);
+    ASSERT_EQ(qb.size(), 2u);
+    EXPECT_NEAR(attr_num(*qa[0], "r") * ma.scale(), attr_num(*qb[0], "r") * mb.scale(), 1e-6);
+    EXPECT_GE(attr_num(*qa[0], "r") * ma.scale(), 4);
+    // No text inside the drawing's scaled group, none scaled on its own.
+    for (const xml_node* svg : {&a, &b}) {
+        EXPECT_TRUE(elements(*drawing_of(*svg), "text", "").empty());
+        for (auto* t : elements(*svg, "text", "")) {
+            EXPECT_FALSE(t->attrs.count("transform"));
+            EXPECT_FALSE(t->attrs.count("font-size"));
+        }
+        EXPECT_GE(attr_num(*svg, "width"), 1200);
     }
 }
 
@@ -666,6 +1059,7 @@ TEST_F(Picture, LabelsOnlyWhereTheyFit) {
         {"the second example", second, 1, 1},
         {"999 edges", big, 0.01, 0.1},
     };
+    std::vector<double> widths;
     for (auto& c : cases) {
         calculation calc(valuestring(c.es), {});
         ASSERT_TRUE(calc.doc.root);
@@ -674,13 +1068,16 @@ TEST_F(Picture, LabelsOnlyWhereTheyFit) {
         double share = double(elements(*calc.doc.root, "text", "vlabel").size()) / vertices;
         EXPECT_GE(share, c.least) << c.name;
         EXPECT_LE(share, c.most) << c.name;
-        // Edges thinner for many edges, but never below a tenth of a percent of the frame.
-        double w = css_number(*calc.doc.root, ".edge", "stroke-width") / frame_width(*calc.doc.root);
-        EXPECT_GE(w, 0.001) << c.name;
-        EXPECT_LE(w, 0.004) << c.name;
+        // Edges thinner for many edges, but never below a pixel of the picture's own size.
+        const picture_map m = map_of(*calc.doc.root);
+        ASSERT_TRUE(m.ok);
+        double w = css_number(*calc.doc.root, ".edge", "stroke-width") * m.scale();
+        EXPECT_GE(w, 1) << c.name;
+        EXPECT_LE(w, 3) << c.name;
+        widths.push_back(w);
     }
+    EXPECT_LT(widths[2], 0.5 * widths[0]) << "999 edges drawn thinner";
 }
-
 // The well-formedness checks above are only as strict as the reader: it refuses what an
 // XML processor refuses.
 TEST(PictureReader, RefusesWhatIsNotWellFormed) {
