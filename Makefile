@@ -7,7 +7,7 @@ PACKAGES += libasound2-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench clean
+.PHONY: all deps build build-asan run test test-plain test-asan test-clang bench clean
 .PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
@@ -47,6 +47,15 @@ test-asan: build-asan
 
 test: test-plain test-asan
 test: fuzz-smoke
+test: test-clang
+
+# The unit tests built and run with clang as well, so that the code stays within what both
+# compilers take: build-clang, without optimisation or debug information (about 50 s of
+# building on two cores, 10 s of running).
+test-clang: deps
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF >/dev/null
+	cmake --build build-clang -j $(JOBS) --target unit_tests
+	cd build-clang && ZOK_SOUND= ./unit_tests --gtest_brief=1
 
 # The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else).
 BENCH_PACKAGES := libcgal-dev
@@ -66,7 +75,7 @@ pictures: build
 	for f in build/pictures/*.svg; do rsvg-convert -o "$${f%.svg}.png" "$$f" || exit 1; done
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang
 clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
