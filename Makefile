@@ -13,8 +13,9 @@ SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
 PACKAGES += clang libclang-rt-14-dev
-# The picture tests render the SVG files with a real renderer (rsvg-convert).
-PACKAGES += librsvg2-bin
+# The picture tests render the SVG files with a real renderer (rsvg-convert) and read the
+# results back through libpng and expat.
+PACKAGES += librsvg2-bin libpng-dev libexpat1-dev
 
 all: build
 

@@ -529,7 +529,7 @@ TEST_F(Picture, RendersWithTheColoursWhereThePointsAndEdgesAre) {
         int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << get_file("err.txt");
         EXPECT_EQ(get_file("err.txt"), "") << "the renderer warns";
-        png_image img = png_decode(get_file("p.png"));
+        png_picture img = png_decode(get_file("p.png"));
         ASSERT_EQ(img.error, "");
         ASSERT_EQ(img.width, c.width);
 
