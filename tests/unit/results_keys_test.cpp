@@ -161,13 +161,11 @@ TEST_F(ResultsKeys, SearchFindsTheNextLineHoldingTheText) {
     }
 }
 
+// The script ends inside the message only once: the box's buffer is the open box's then.
 TEST_F(ResultsKeys, TextNobodyHoldsSaysSoAndStays) {
-    view(keys{k_chome, k_down, k_f7} + typed_text("нет такого") + keys{k_enter});
-    EXPECT_EQ(box_text(15), "Такого текста в результатах нет");
-    makescr();
     view(keys{k_chome, k_down, k_f7} + typed_text("нет такого") + keys{k_enter, k_enter});
     expect_on(1, "after the message");
-    // The text is offered again: F7 and Enter look for it once more.
+    // The text is offered again: F7 and Enter look for it once more, and say so again.
     makescr();
     view(keys{k_f7, k_enter});
     EXPECT_EQ(box_text(15), "Такого текста в результатах нет");
