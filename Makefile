@@ -7,15 +7,16 @@ PACKAGES += libasound2-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench clean
+.PHONY: all deps build build-asan run test test-plain test-asan test-clang bench clean
 .PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
 .PHONY: install package help
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
 PACKAGES += clang libclang-rt-14-dev
-# The picture tests render the SVG files with a real renderer (rsvg-convert).
-PACKAGES += librsvg2-bin
+# The picture tests render the SVG files with a real renderer (rsvg-convert) and read the
+# results back through libpng and expat.
+PACKAGES += librsvg2-bin libpng-dev libexpat1-dev
 # The package: dpkg-shlibdeps (dpkg-dev) and file name its dependencies; man checks the page.
 PACKAGES += dpkg-dev file man-db
 # Where `make install` puts the program and its manual page (DESTDIR stages it).
@@ -52,6 +53,15 @@ test-asan: build-asan
 
 test: test-plain test-asan
 test: fuzz-smoke
+test: test-clang
+
+# The unit tests built and run with clang as well, so that the code stays within what both
+# compilers take: build-clang, without optimisation or debug information (about 50 s of
+# building on two cores, 10 s of running).
+test-clang: deps
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF >/dev/null
+	cmake --build build-clang -j $(JOBS) --target unit_tests
+	cd build-clang && ZOK_SOUND= ./unit_tests --gtest_brief=1
 
 # The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else).
 BENCH_PACKAGES := libcgal-dev
@@ -79,7 +89,7 @@ package: build
 	cd build && cpack
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang
 clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
@@ -139,6 +149,7 @@ help:
 	@echo "make test         every test in both builds, then a short run of each fuzz target"
 	@echo "make test-plain   the tests of the plain build"
 	@echo "make test-asan    the tests of the sanitizer build"
+	@echo "make test-clang   the unit tests built with clang and run, in build-clang/"
 	@echo "make install      the program and its manual page into PREFIX (/usr/local); DESTDIR stages"
 	@echo "make package      the Debian package build/zok_VERSION-1_ARCH.deb"
 	@echo "make pictures     the example pictures in build/pictures (SVG and PNG)"
@@ -149,6 +160,6 @@ help:
 	@echo "make build-fuzz   the clang build of the fuzz targets in build-fuzz/"
 	@echo "make soak         SOAK_KEYS random keys (1000000) through the program, sanitizer build"
 	@echo "make deps         install the missing Debian packages"
-	@echo "make clean        remove build/ and build-asan/ and build-fuzz/"
+	@echo "make clean        remove build/, build-asan/, build-clang/ and build-fuzz/"
 	@echo "make clean-fuzz   remove build-fuzz/"
 	@echo "make help         this list"

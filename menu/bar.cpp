@@ -64,6 +64,19 @@ int entry_at(mouse_at m) {
     return -1;
 }
 
+// The entry the bar last opened, with a copy of the flags it was opened under (the bar's
+// own text may be replaced meanwhile), and the entry a click on the bar chose while that
+// entry's menu was open; -1: none.
+int open_entry = -1;
+char open_flags[16];
+int picked = -1;
+
+int opening(int e, const char* flags) {
+    open_entry = e;
+    for (int i = 0; i < countln && i < static_cast<int>(sizeof open_flags); ++i) open_flags[i] = flags[i];
+    return e;
+}
+
 void paint(int from, int to, int at) {   // attribute bytes of bar columns yln+from..yln+to
     for (int d = from; d <= to; ++d) startln[d * 2 + 1] = static_cast<unsigned char>(at);
 }
@@ -71,6 +84,7 @@ void paint(int from, int to, int at) {   // attribute bytes of bar columns yln+f
 
 void menulininit(int x, int y, const char* menu, const char* keys, int cnt) {
     menulineclose();
+    open_entry = picked = -1;
     startln = vid_mem + x * 160 + y * 2;
     xln = static_cast<int16_t>(x);
     yln = static_cast<int16_t>(y);
@@ -105,6 +119,11 @@ void menulininit(int x, int y, const char* menu, const char* keys, int cnt) {
 
 int menulinact(const char* flags, int pos1, int mode) {
     int curp = positinit(pos1, mode, flags);
+    if (picked >= 0 && picked < countln && enabled(flags, picked)) {   // as its hot key would
+        curp = picked;
+        mode = 1;
+    }
+    picked = -1;
     for (;;) {
         write_string(xln, yln, menuln, 112, lenln);
         for (int e = 0; e < countln; ++e) {
@@ -114,7 +133,7 @@ int menulinact(const char* flags, int pos1, int mode) {
             else if (enabled(flags, e))
                 paint(1 + p.yh, 1 + p.yh, 116);
         }
-        if (mode != 0) return curp;
+        if (mode != 0) return opening(curp, flags);
         bool on = enabled(flags, curp);
         bottom(on ? hint_on : hint_off);
         if (curp < 4) {
@@ -128,7 +147,7 @@ int menulinact(const char* flags, int pos1, int mode) {
         case k_right: ++curp; break;
         case k_left: --curp; break;
         case k_enter:
-        case k_down: return curp;
+        case k_down: return opening(curp, flags);
         case k_esc: return -1;
         default:
             if (key < 256) {
@@ -148,6 +167,15 @@ int menulinact(const char* flags, int pos1, int mode) {
         }
         curp = wrap(curp);
     }
+}
+
+bool menulinpick(int key) {
+    if (!positln || open_entry < 0 || !is_mouse(key)) return false;
+    int e = entry_at(mouse_of(key));
+    if (e < 0 || e == open_entry || e >= static_cast<int>(sizeof open_flags) || !enabled(open_flags, e))
+        return false;
+    picked = e;
+    return true;
 }
 
 void menulineclose() {

@@ -39,6 +39,7 @@ int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl
         if (is_mouse(key)) {
             mouse_at m = mouse_of(key);
             int r = list_row(m, x, y, count, len);
+            if (m.kind == m_click && r == -2 && fl && menulinpick(key)) return -1;   // for the bar
             if (m.kind == m_click && r >= 0) return r;
             key = 0;
             if (m.kind == m_click && r == -2 && fl) key = k_esc;
@@ -81,6 +82,7 @@ int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int
         if (is_mouse(key)) {
             mouse_at m = mouse_of(key);
             int r = list_row(m, x, y, rows_shown, len);
+            if (m.kind == m_click && r == -2 && fl && menulinpick(key)) return -1;   // for the bar
             if (m.kind == m_click && r >= 0) return top + r;
             key = 0;
             if (m.kind == m_click && r == -2 && fl) key = k_esc;

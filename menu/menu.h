@@ -29,6 +29,9 @@ int menudynact(const char* const* menu, statmenu* buff, int* del = nullptr);
 void menulininit(int x, int y, const char* menu, const char* keys, int cnt);
 int menulinact(const char* flags, int pos1, int mode);
 void menulineclose();
+// A click on an enabled bar entry other than the one whose menu is open: the bar opens it
+// at once at its next call, and the open menu leaves as by Esc (true then).
+bool menulinpick(int key);
 
 void message(int mode, const char* st);
 char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);

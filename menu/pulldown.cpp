@@ -118,6 +118,11 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
         if (is_mouse(key)) {
             mouse_at m = mouse_of(key);
             int r = box_row(b, m);
+            // ... and a click on another bar entry leaves for the bar to open that one
+            if (m.kind == m_click && r == -2 && b->escf && menulinpick(key)) {
+                result = -1;
+                break;
+            }
             key = 0;
             if (m.kind == m_wheelup && choice > 0) key = k_up;
             if (m.kind == m_wheeldn && choice + 1 < count) key = k_down;

@@ -150,6 +150,17 @@ void release(kbd_state& s) {
 }
 
 bool is_char(const kbd_event& e, unsigned lo, unsigned hi) { return !e.fn && e.code >= lo && e.code <= hi; }
+
+// xterm without metaSendsEscape (its default) sends Alt + a key as the key's code plus
+// 128, which a UTF-8 terminal delivers as the character of that code: Alt+x as U+00F8.
+// Only the Latin letters are taken so: none of U+00C1..U+00DA and U+00E1..U+00FA has a
+// CP866 form, so nothing typable is lost, while Alt + a digit or a sign would collide
+// with characters the code page has (U+00B0 is Alt+0). -1 for any other code.
+int eight_bit_alt(unsigned code) {
+    unsigned c = code - 0x80;
+    if (code < 0x80 || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return -1;
+    return kbd_alt(c);
+}
 }  // namespace
 
 // The X10 mouse report: Esc [ M and three events, each a value + 32 (button, column,
@@ -185,6 +196,7 @@ int kbd_code(bool fn, unsigned code) {
     default: break;
     }
     if (code < 0x80) return static_cast<int>(code);
+    if (int a = eight_bit_alt(code); a >= 0) return a;
     return cp866::from_unicode(static_cast<char32_t>(code));
 }
 

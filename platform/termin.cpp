@@ -109,6 +109,15 @@ void start_mouse() {
     send("\033[?1006h");
     add_restore("\033[?1006l\033[?1000l");
 }
+
+// xterm sends Alt + a key as Esc and the key only in mode 1036 (metaSendsEscape), which
+// is off by default. The mode's value is saved (XTSAVE) and set; at the end it is reset
+// and the saved value restored (XTRESTORE): xterm ends as the user had it, a terminal
+// with the mode but without the save ends with the mode off, its default, and a terminal
+// without either ignores private modes it does not know (a restore with nothing saved
+// changes nothing).
+constexpr const char* meta_on = "\033[?1036s\033[?1036h";
+constexpr const char* meta_off = "\033[?1036l\033[?1036r";
 }  // namespace
 
 void tty::setup_input(bool mouse) {
@@ -134,9 +143,12 @@ void tty::setup_input(bool mouse) {
     mouse_on = mouse;
     if (mouse) start_mouse();
     keyok(KEY_MOUSE, FALSE);
+    send(meta_on);
+    add_restore(meta_off);
 }
 
 void tty::close_input() {
+    send(meta_off);
     if (!mouse_on) return;
     mousemask(0, nullptr);
     send("\033[?1006l");

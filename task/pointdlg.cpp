@@ -5,6 +5,7 @@
 #include "console/keys.h"
 #include "console/video.h"
 #include "platform/cp866.h"
+#include "platform/mouse.h"
 
 namespace {
 constexpr int x1 = 5, y1 = 33, x2 = 14, y2 = 48;
@@ -49,6 +50,23 @@ void delete_last(char* s) {
     for (int k = 3; k > 0; --k) s[k] = s[k - 1];
     s[0] = ' ';
 }
+
+// The key a mouse event stands for, cur moved to the field it hits: a click on a value
+// field (its label included) puts the cursor there, on "Ok." it is Enter there, outside
+// the window it is Esc; 0 for anything else.
+int pointer(int code, int* cur) {
+    mouse_at m = mouse_of(code);
+    if (m.kind != m_click) return 0;
+    if (m.x < x1 || m.x > x2 || m.y < y1 || m.y > y2) return k_esc;
+    for (int k = 0; k < cnt; ++k) {
+        int from = k == cnt - 1 ? fld[k].y : fld[k].y - 3;
+        if (m.x == fld[k].x && m.y >= from && m.y <= fld[k].y + fld[k].len) {
+            *cur = k;
+            return k == cnt - 1 ? k_enter : 0;
+        }
+    }
+    return 0;
+}
 }  // namespace
 
 int numeq(const char* str) {
@@ -75,6 +93,7 @@ int askpoint(int mode, float* a, float* b) {
         status(cur == cnt - 1 ? "Подтверждение ввода"_cp : "Необходимо ввести число"_cp);
         int c = getsym();
         showfld(cur, atr1);
+        if (is_mouse(c)) c = pointer(c, &cur);
         if (c == k_esc) {
             outcome = 0;
             continue;

@@ -78,6 +78,56 @@ void click(mouse_at m) {
     else up(drow - l);
 }
 
+// The search: the text last looked for, offered again, and the line after the cursor that
+// holds it, searching on from the text's start past its end; -1 when no line holds it.
+constexpr int k_find = 565;   // F7, the search key of viewers
+char sought[31] = "";
+
+bool holds(const list* l, const char* t, int n) {
+    for (int y = 0; y + n <= wcols; ++y) {
+        int k = 0;
+        while (k < n && l->dat[y + k].ch == static_cast<uchar>(t[k])) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+int next_holding(const char* t, int n) {
+    int l = drow + 1;
+    for (const list* p = nthline(l); l < vmrow; ++l, p = p->next)
+        if (holds(p, t, n)) return l;
+    l = 0;
+    for (const list* p = varea0; l <= drow; ++l, p = p->next)
+        if (holds(p, t, n)) return l;
+    return -1;
+}
+
+// F7: asks for the text (the last one offered; Enter takes it again for the next line)
+// and moves the cursor to the next line holding it; blanks at the answer's end do not
+// count. A note for the comment window when the search went on from the start.
+const char* find() {
+    char* a = ask("Найти строку с текстом :"_cp, sought, 40, 31, 127, 30);
+    int n = 0;
+    if (a && a[0] != '\n') {
+        for (; n < 30 && a[n]; ++n) sought[n] = a[n];
+        while (n > 0 && sought[n - 1] == ' ') --n;
+        sought[n] = 0;
+    }
+    sfree(a);
+    if (n == 0) return nullptr;
+    int l = next_holding(sought, n);
+    if (l < 0) {
+        message(1, "Такого текста в результатах нет"_cp);
+        return nullptr;
+    }
+    if (l > drow) {
+        down(l - drow);
+        return nullptr;
+    }
+    up(drow - l);
+    return "Поиск продолжен с начала текста"_cp;
+}
+
 // Drops the previous results and builds the text anew from the current input values.
 void preprocess() {
     // The chain exists only once a calculation has run.
@@ -141,11 +191,13 @@ int calc() {
     else
         down(vmrow - vrow - 1);
 
+    const char* note = nullptr;   // a note of the last key instead of the usual one
     for (;;) {
         goto_xy(vwin.x + vrow, vwin.y);
-        status("Просмотр результатов работы алгоритма"_cp);
-        bottom(loc_flag ? " Esc - выход    Enter - вычисления     Navi - курсор "_cp
-                        : " Esc,Enter - выход     Navi - курсор "_cp);
+        status(note ? note : "Просмотр результатов работы алгоритма"_cp);
+        note = nullptr;
+        bottom(loc_flag ? " Esc - выход    Enter - вычисления    F7 - поиск    Navi - курсор "_cp
+                        : " Esc,Enter - выход    F7 - поиск    Navi - курсор "_cp);
         int c = getsym();
         bool leave = false;
         switch (c) {
@@ -153,6 +205,9 @@ int calc() {
         case k_up: up(1); break;
         case k_pgup: up(wrows); break;
         case k_end: down(vmrow - vrow - 1); break;
+        case k_chome: up(drow); break;
+        case k_cend: down(vmrow - drow - 1); break;
+        case k_find: note = find(); break;
         case k_down: down(1); break;
         case k_pgdn: down(wrows); break;
         case k_enter:

@@ -420,3 +420,33 @@ TEST_F(FormEditor, WheelAppendsNoBlock) {
     EXPECT_EQ(dblknum, 2);
     EXPECT_EQ(dsymnum, 4);
 }
+
+// A click that leaves a refused field gives the refusal the keys give, the message box and
+// the cursor kept on that field, forward and backward alike.
+TEST_F(FormEditor, RefusedClickSaysWhatTabSays) {
+    const char* const positive = "Должно быть положительнoе значение !";
+    struct {
+        const char* what;
+        keys setup;        // makes the current field one that refuses to be left
+        const char* box;   // the message
+        int x, y;          // the field's last cell, where the cursor stays
+        std::vector<keys> ways;
+    } cases[] = {
+        {"blank start X", {click(3, 22), ' '}, mandatory, 3, 25,
+         {{k_tab}, {k_shtab}, {click(5, 22)}, {click(2, 50)}, {click(3, 35)}}},
+        {"blank count", {' '}, mandatory, 2, 51, {{k_tab}, {click(5, 60)}, {click(3, 22)}}},
+        {"count of zero", {'0'}, positive, 2, 51, {{k_tab}, {click(6, 70)}}},
+        {"blank last end Y", {click(6, 70), ' '}, mandatory, 6, 71, {{k_shtab}, {click(3, 22)}, {click(2, 50)}}},
+    };
+    for (auto& c : cases)
+        for (auto& w : c.ways) {
+            task_ready();   // no box left over from the run before
+            use_values(default_values);
+            EXPECT_EQ(run_into(c.setup + w), unfinished) << c.what;
+            EXPECT_EQ(box_text(15), c.box) << c.what << " " << w[0];
+            use_values(default_values);
+            EXPECT_EQ(run_into(c.setup + w + keys{k_enter}), unfinished) << c.what;
+            EXPECT_EQ(plat_cursor_x(), c.x) << c.what << " " << w[0];
+            EXPECT_EQ(plat_cursor_y(), c.y) << c.what << " " << w[0];
+        }
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 
@@ -44,7 +45,7 @@ TEST(KbdCode, CharactersAndFunctionKeys) {
     } cases[] = {
         {ch('a'), 'a'}, {ch(13), 500}, {ch(10), 10}, {ch(8), 8}, {ch(127), 8}, {ch(9), 9},
         {ch(3), 3}, {ch(0), 503}, {ch(U'й'), 0xA9}, {ch(U'Ё'), 0xF0}, {ch(U'░'), 176},
-        {ch(U'€'), -1}, {ch(U'é'), -1},
+        {ch(U'€'), -1}, {ch(U'é'), 523},   // é: xterm's eight-bit Alt+i
         {ch(U'☺'), -1},   // a PC glyph of a control byte must not type that byte
         {ch(U'♪'), -1},
         {fn(KEY_UP), 572}, {fn(KEY_DOWN), 580}, {fn(KEY_LEFT), 575}, {fn(KEY_RIGHT), 577},
@@ -67,6 +68,31 @@ TEST(KbdAlt, SamePhysicalKeyInBothLayouts) {
         {U'х', 526}, {U'ж', 539}, {U'1', -1}, {U' ', -1}, {U'\r', -1},
     };
     for (auto& c : cases) EXPECT_EQ(kbd_alt(c.c), c.code) << static_cast<unsigned>(c.c);
+}
+
+// xterm's eight-bit Alt (the key's code plus 128, delivered as that character) is Alt +
+// the Latin letter; the neighbours of the two letter ranges stay what they were, and no
+// character of the ranges has a CP866 form that typing it could mean instead.
+TEST(KbdAlt, EightBitFormOfLatinLetters) {
+    struct {
+        std::vector<kbd_event> in;
+        std::vector<int> out;
+    } cases[] = {
+        {{ch(U'ø')}, {545}},                 // Alt+x
+        {{ch(U'Ø')}, {545}},                 // Alt+X
+        {{ch(U'á')}, {530}}, {{ch(U'Á')}, {530}}, {{ch(U'ú')}, {544}}, {{ch(U'Ú')}, {544}},
+        {{ch(U'î')}, {549}}, {{ch(U'ñ')}, {516}},   // Alt+n, Alt+q
+        {{ch(U'À')}, {}}, {{ch(U'Û')}, {}}, {{ch(U'à')}, {}}, {{ch(U'û')}, {}},   // @ [ ` {
+        {{ch(U'°')}, {0xF8}},                // Alt+0 would be the degree sign: typed as it
+        {{ch(27), ch(U'ø', 5)}, {501, 545}}, // Esc, then the eight-bit Alt+x
+    };
+    for (auto& c : cases) EXPECT_EQ(decode(c.in), c.out) << c.in.back().code;
+    for (char32_t u = 0xC1; u <= 0xFA; ++u) {
+        if (u > 0xDA && u < 0xE1) continue;
+        EXPECT_EQ(cp866::from_unicode(u), -1) << static_cast<unsigned>(u);
+        EXPECT_EQ(kbd_code(false, u), kbd_alt(u - 0x80)) << static_cast<unsigned>(u);
+        EXPECT_GE(kbd_code(false, u), 516) << static_cast<unsigned>(u);
+    }
 }
 
 TEST(KbdDecode, EscDelaySeparatesAltFromTwoKeys) {

@@ -208,3 +208,49 @@ TEST(PointDialog, PreparationShowsNothing) {
     EXPECT_EQ(b, -1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), vid_mem));
 }
+
+// The mouse: a click on a value field or its label puts the cursor there (a blank field
+// may be left so, the confirmation still refuses it), a click on "Ok." is Enter there,
+// one outside the window is Esc; the frame, the blank rows and the wheel do nothing.
+TEST(PointDialog, Mouse) {
+    auto click = [](int x, int y) { return mouse_code(m_click, x, y); };
+    struct {
+        const char* name;
+        std::vector<int> keys;
+        int result;   // unfinished: the dialog still waits, on field
+        int field;
+        float a, b;
+    } cases[] = {
+        {"click on y", {click(9, 41)}, unfinished, 1, -1, -1},
+        {"click on y's label", {click(9, 37)}, unfinished, 1, -1, -1},
+        {"click on the cursor cell after x", {'1', k_tab, click(7, 44)}, unfinished, 0, -1, -1},
+        {"left of the label: nothing", {click(9, 36)}, unfinished, 0, -1, -1},
+        {"right of the field: nothing", {click(9, 45)}, unfinished, 0, -1, -1},
+        {"frame and blank rows: nothing", {click(5, 40), click(8, 40), click(14, 40), click(11, 40)},
+         unfinished, 0, -1, -1},
+        {"wheel on y: nothing", {mouse_code(m_wheeldn, 9, 41)}, unfinished, 0, -1, -1},
+        {"typed into the clicked field", {click(9, 40), '7', click(7, 40), '3'}, unfinished, 0, -1, -1},
+        {"Ok. confirms", {'2', k_tab, '5', click(12, 40)}, 1, 0, 2, 5},
+        {"Ok. with y blank goes to y", {'2', click(12, 39)}, unfinished, 1, -1, -1},
+        {"Ok. with x blank goes to x", {click(9, 40), '5', click(12, 41)}, unfinished, 0, -1, -1},
+        {"outside is Esc", {'2', k_tab, '5', click(4, 40)}, 0, 0, -1, -1},
+        {"the shadow is outside", {'2', click(15, 45)}, 0, 0, -1, -1},
+        {"far outside", {click(0, 0)}, 0, 0, -1, -1},
+    };
+    for (auto& c : cases) {
+        blank_fields();
+        clear_page();
+        float a = -1, b = -1;
+        ASSERT_EQ(run(c.keys, &a, &b), c.result) << c.name;
+        if (c.result == unfinished) {
+            EXPECT_EQ(current(), c.field) << c.name;
+        }
+        EXPECT_EQ(a, c.a) << c.name;
+        EXPECT_EQ(b, c.b) << c.name;
+    }
+    blank_fields();
+    clear_page();
+    ASSERT_EQ(run({click(9, 40), '7', click(7, 40), '3'}), unfinished);
+    EXPECT_EQ(xfield(), "   3");
+    EXPECT_EQ(yfield(), "   7");
+}

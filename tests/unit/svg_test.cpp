@@ -884,7 +884,7 @@ std::vector<cover> covers(const xml_node& svg, const picture_map& m) {
 struct ink {
     int rows = 0, pixels = 0;
 };
-ink ink_of(const png_image& img, const picture_map& m, const xml_node& t, double size) {
+ink ink_of(const png_picture& img, const picture_map& m, const xml_node& t, double size) {
     pbox b = text_box(t, size);
     int x0 = int(m.pagex(b.x0, img.width)), x1 = int(m.pagex(b.x1, img.width));
     int y0 = int(m.pagey(b.y0 - 0.4 * size, img.height)), y1 = int(m.pagey(b.y1 + 0.2 * size, img.height));
@@ -938,7 +938,7 @@ TEST_F(Picture, RendersWhereTheGraphSays) {
         int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << get_file("err.txt");
         EXPECT_EQ(get_file("err.txt"), "") << "the renderer warns";
-        png_image img = png_decode(get_file("p.png"));
+        png_picture img = png_decode(get_file("p.png"));
         ASSERT_EQ(img.error, "");
         const xml_node& svg = *calc.doc.root;
         picture_map m = map_of(svg);

@@ -239,7 +239,8 @@ TEST(Clipping, OversizeBoxesStayOnThePage) {
 // A menu of more items than the page has rows: placed as high as it goes, drawn and
 // taken down again without a write outside the page.
 TEST(Clipping, MenuTallerThanThePage) {
-    std::vector<const char*> items(30, "пункт меню"_cp);
+    const char* item = "пункт меню"_cp;   // named first: clang 14 crashes on the literal as an argument here
+    std::vector<const char*> items(30, item);
     std::vector<const char*> notes(30, "note");
     std::string hot(30, 'A');
     std::string flags(30, '1');
