@@ -22,10 +22,13 @@ void park(int i) {
 
 void end_run(ending e) {
     // The message about the memory waits for a key, and Alt+X or a signal there ends the
-    // program as at any other key wait: that ending replaces this one.
+    // program as at any other key wait: that ending replaces this one. Memory that runs
+    // out again on the way is not told twice.
+    bool told = false;
     for (;;) {
         try {
-            if (e.memory) {
+            if (e.memory && !told) {
+                told = true;
                 message(0, "Hедостаточно оперативной памяти"_cp);
                 clw(0, 0, 80, 25, 7);
                 if (!e.shutdown) plat_exit(e.code);
