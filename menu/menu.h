@@ -29,6 +29,8 @@ int menudynact(const char* const* menu, statmenu* buff, int* del = nullptr);
 void menulininit(int x, int y, const char* menu, const char* keys, int cnt);
 int menulinact(const char* flags, int pos1, int mode);
 void menulineclose();
+// Forgets the menu bar without releasing its blocks (park releases every block).
+void menuline_reset();
 
 void message(int mode, const char* st);
 char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);

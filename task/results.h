@@ -9,5 +9,7 @@ extern list* varea1;
 extern int vmrow;
 
 void calcinit();
+// Forgets the results text and the menu (park releases every block).
+void results_reset();
 int calc();
 void locout();
