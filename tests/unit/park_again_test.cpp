@@ -36,11 +36,12 @@ run_result run_here(const std::vector<int>& keys, const std::string& dir) {
     std::string back = std::filesystem::current_path();
     run_result r;
     if (chdir(dir.c_str()) != 0) return r;
-    char name[] = "zok", a1[] = "1", a2[] = "2";
-    char* argv[] = {name, a1, a2, nullptr};
+    // Sound on, as the other tests of this process expect to find it.
+    char name[] = "zok", a1[] = "1";
+    char* argv[] = {name, a1, nullptr};
     plat_script(keys);
     try {
-        zok_main(3, argv);
+        zok_main(2, argv);
     } catch (const plat_exited& e) {
         r.code = e.code;
     }
@@ -54,9 +55,9 @@ run_result run_here(const std::vector<int>& keys, const std::string& dir) {
 }  // namespace
 
 TEST(ParkAgain, SecondRunInTheSameProcessGoesAsTheFirst) {
-    // A set from the library, the calculation with a point, an export of everything, a
+    // Past the greeting, a set from the library, the calculation with a point, an export of everything, a
     // store into the library, then the library's source menu again before Alt+X.
-    const std::vector<int> keys = {k_enter, k_down, k_down, k_enter, k_esc, k_enter, k_enter, k_space, '2', '0', k_enter, k_space,
+    const std::vector<int> keys = {k_enter, k_enter, k_down, k_down, k_enter, k_esc, k_enter, k_enter, k_space, '2', '0', k_enter, k_space,
                                    '5', k_enter, k_enter, k_esc, hot("З"), hot("В"), k_enter, hot("Б"), 'a',
                                    k_enter, k_esc, k_esc, k_enter, k_down, k_esc, k_altx};
     std::string dir = temp_dir();
