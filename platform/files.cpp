@@ -48,9 +48,21 @@ void sync_dir(const std::string& dir) {
     close(fd);
 }
 
+// A link the kernel itself would not follow (fs.protected_symlinks): one in a sticky
+// world-writable directory such as /tmp, owned neither by the user nor by the directory's
+// owner, may have been planted there by anyone.
+bool planted(const std::string& link, const struct stat& st) {
+    struct stat dir;
+    if (stat(dir_of(link).c_str(), &dir) != 0) return true;
+    bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && st.st_uid != geteuid() && st.st_uid != dir.st_uid;
+}
+
 // The name a replacement must be renamed onto: the file at the end of a chain of symbolic
 // links (a link that leads nowhere yet gives the name it points at), so that the link
 // stays and keeps working. Relative link targets count from the link's own directory.
+// The links are followed here rather than by the kernel, so its rule for shared
+// directories is applied here as well.
 int resolve(const char* name, std::string* out) {
     std::string path = name;
     for (int hop = 0; hop < 40; ++hop) {
@@ -64,6 +76,7 @@ int resolve(const char* name, std::string* out) {
             *out = path;
             return 0;
         }
+        if (planted(path, st)) return EACCES;
         char buf[PATH_MAX];
         ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
         if (n < 0) return errno;
