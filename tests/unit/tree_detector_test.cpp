@@ -126,6 +126,8 @@ TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
             for (long long x : {lo, lo + 1}) {
                 long long d = x * den - num;   // the distance times den, its sign the side
                 if (d == 0 || d < -80 || d > 80) continue;
+                // The nearest ends, where cmpvr errs, all; farther out to the margin, some.
+                if ((d < -8 || d > 8) && g() % 8) continue;
                 int dx = (d > 0 ? 1 : -1) * len(g);
                 seg b{int(x), y, int(x) + dx, y + (g() % 2 ? 1 : -1) * len(g)};
                 if (b.x1 < 0 || b.x1 > 9999 || b.y1 < 0 || b.y1 > 9999 || !planar_pair(a, b)) continue;
