@@ -80,3 +80,11 @@ void mouse(mouse_at m) {
     if (m.kind == m_wheeldn) walk(1, [&] { return drow != d; });
 }
 }  // namespace edit
+
+void editor_reset() {
+    using namespace edit;
+    cvar = nullptr;
+    cadr = nullptr;
+    celem = elem = row = cblk = crow = drow = vrow = line1 = vlen = newel_flag = 0;
+    catr = 30;
+}

@@ -2,6 +2,8 @@
 #pragma once
 
 int input();
+// Forgets the field the editor stood on (park releases every block).
+void editor_reset();
 int into();
 void appdigit(int i);
 int enter();

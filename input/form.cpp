@@ -139,3 +139,9 @@ char* inpdata() {
     sfree(ls);
     return s;
 }
+
+void form_reset() {
+    darea0 = darea1 = nullptr;
+    dmrow = 0;
+    dblknum = 0;
+}

@@ -8,6 +8,8 @@ extern int dmrow;
 extern int dblknum;
 
 void inpmem();
+// Forgets the form chain (park releases every block).
+void form_reset();
 void restvar();
 char* inpdata();
 void addrun(const line* blk, const vars* vdef, const char** lch, int rows, int elem);

@@ -360,3 +360,12 @@ void svdata() {
     readlib();
     bell();
 }
+
+void library_reset() {
+    buflib = nullptr;
+    datlib = nullptr;
+    libnum = nullptr;
+    numlib = 0;
+    dinpmnu = nullptr;
+    inp0mnu = nullptr;
+}

@@ -9,6 +9,9 @@ extern int numlib;
 extern statmenu* dinpmnu;
 
 void readlib();
+// Forgets the index and the source menus without releasing them (park releases every
+// block).
+void library_reset();
 void inpinit();
 int inpmenu();
 int inpload(int i);

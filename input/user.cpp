@@ -62,3 +62,14 @@ void install() {
     main_flags = newflags("0101");
     save_flags = newflags("00000");
 }
+
+void user_reset() {
+    dstatrow = ddynrow = dstatelem = ddynelem = 0;
+    dsyms = nullptr;
+    dsymnum = 0;
+    dstatblk = ddynblk = nullptr;
+    dstatvars = ddynvars = nullptr;
+    main_flags = save_flags = nullptr;
+    change_flag = 1;
+    step2_flag = 0;
+}

@@ -18,3 +18,6 @@ extern int change_flag;
 extern int step2_flag;
 
 void install();
+// Forgets the task description and the flags (park releases every block); install()
+// puts them back.
+void user_reset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -142,6 +143,7 @@ std::unordered_map<std::size_t, std::vector<void*>>& cache() {
     return *m;
 }
 std::size_t cachedbytes = 0;
+bool caching = false;   // the cache's own containers are being changed
 
 void* fromcache(std::size_t n, bool zero) {
     if (ZOK_PLAIN_HEAP || n < cachemin || cachedbytes == 0) return nullptr;
@@ -156,11 +158,33 @@ void* fromcache(std::size_t n, bool zero) {
 
 void release(void* p, std::size_t n) {
     if (!ZOK_PLAIN_HEAP && n >= cachemin && cachedbytes + n <= cachemax) {
+        caching = true;
         cache()[n].push_back(p);
+        caching = false;
         cachedbytes += n;
         return;
     }
     std::free(p);
+}
+
+void drop_cache() {
+    for (auto& [size, blocks] : cache())
+        for (void* p : blocks) std::free(p);
+    cache().clear();
+    cachedbytes = 0;
+}
+
+// operator new calls this when the heap has nothing for it, and tries again when it
+// returns. The blocks kept for reuse are the first memory to give back; with none left
+// the ending is the one of the tracked records, the message and then park. It is thrown
+// like every other ending (operator new lets it through; its nothrow forms turn any
+// exception into null), so that it reaches the shell from wherever the container grew.
+void no_memory() {
+    if (cachedbytes > 0 && !caching) {
+        drop_cache();
+        return;
+    }
+    throw ending{1, true, true};
 }
 
 // The message, the screen and the exit belong to the shell, which catches this.
@@ -242,10 +266,7 @@ void alloc_release() {
     bux0 = bux1 = nullptr;
     buxnum = 0;
     live_bytes = 0;
-    for (auto& [size, blocks] : cache())
-        for (void* p : blocks) std::free(p);
-    cache().clear();
-    cachedbytes = 0;
+    drop_cache();
     while (chunks) {
         recchunk* next = chunks->next;
         std::free(chunks);
@@ -256,6 +277,8 @@ void alloc_release() {
     table = nullptr;
     tcap = tused = 0;
 }
+
+void alloc_catch_new() { std::set_new_handler(no_memory); }
 
 int alloc_count() { return buxnum; }
 bool alloc_tracked(const void* p) { return p && find(p) != tcap; }

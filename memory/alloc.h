@@ -15,5 +15,10 @@ void* sallocfill(std::size_t num, std::size_t size);
 void sfree(void* pntt);            // releases a block salloc handed out; ignores anything else
 void alloc_release();              // releases every tracked block (the orderly exit does it)
 
+// From now on an operator new that finds no memory ends the program as a tracking record
+// that cannot be had does (the message, then park with exit code 1): the standard
+// containers run out through the same ending as salloc. The program's entry calls it.
+void alloc_catch_new();
+
 int alloc_count();                 // number of live tracked blocks
 bool alloc_tracked(const void* p); // p is the start of a live tracked block

@@ -184,3 +184,11 @@ void menulineclose() {
     hkeysln = nullptr;
     positln = nullptr;
 }
+
+void menuline_reset() {
+    menuln = nullptr;
+    startln = nullptr;
+    lenln = countln = xln = yln = 0;
+    hkeysln = nullptr;
+    positln = nullptr;
+}

@@ -30,6 +30,10 @@ struct savebuf {
 void* open_plain = nullptr;
 
 savebuf take(int bytes, unsigned char* spare) {
+    // One still there is a box's that an ending left open while the process went on (as
+    // the tests' does): it is nobody's any more.
+    std::free(open_plain);
+    open_plain = nullptr;
     void* p = plat_malloc(static_cast<std::size_t>(bytes));
     if (p) {
         open_plain = p;

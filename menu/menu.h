@@ -32,6 +32,8 @@ void menulineclose();
 // A click on an enabled bar entry other than the one whose menu is open: the bar opens it
 // at once at its next call, and the open menu leaves as by Esc (true then).
 bool menulinpick(int key);
+// Forgets the menu bar without releasing its blocks (park releases every block).
+void menuline_reset();
 
 void message(int mode, const char* st);
 char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);

@@ -39,18 +39,31 @@ std::string dir_of(const std::string& path) {
 }
 
 // The directory entry must reach the disk too, or a crash after the rename can bring back
-// the old name or lose the new one. File systems that cannot sync a directory say EINVAL;
-// by then the file itself is in place, so the outcome does not change.
-void sync_dir(const std::string& dir) {
+// the old name or lose the new one: 0, or the errno of the failure. File systems that
+// cannot sync a directory say EINVAL, and there is nothing more to do on them.
+int sync_dir(const std::string& dir) {
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
+    if (fd < 0) return 0;
+    int rc = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     close(fd);
+    return rc;
+}
+
+// A link the kernel itself would not follow (fs.protected_symlinks): one in a sticky
+// world-writable directory such as /tmp, owned neither by the user nor by the directory's
+// owner, may have been planted there by anyone.
+bool planted(const std::string& link, const struct stat& st) {
+    struct stat dir;
+    if (stat(dir_of(link).c_str(), &dir) != 0) return true;
+    bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && st.st_uid != geteuid() && st.st_uid != dir.st_uid;
 }
 
 // The name a replacement must be renamed onto: the file at the end of a chain of symbolic
 // links (a link that leads nowhere yet gives the name it points at), so that the link
 // stays and keeps working. Relative link targets count from the link's own directory.
+// The links are followed here rather than by the kernel, so its rule for shared
+// directories is applied here as well.
 int resolve(const char* name, std::string* out) {
     std::string path = name;
     for (int hop = 0; hop < 40; ++hop) {
@@ -64,6 +77,7 @@ int resolve(const char* name, std::string* out) {
             *out = path;
             return 0;
         }
+        if (planted(path, st)) return EACCES;
         char buf[PATH_MAX];
         ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
         if (n < 0) return errno;
@@ -161,11 +175,11 @@ int file_create(const char* name, const char* data, std::size_t len) {
     int rc = put_all(fd, data, len);
     if (rc == 0 && fsync(fd) != 0) rc = errno;
     if (close(fd) != 0 && rc == 0) rc = errno;
+    if (rc == 0) rc = sync_dir(dir_of(name));
     if (rc != 0) {
         unlink(name);
         return rc;
     }
-    sync_dir(dir_of(name));
     return 0;
 }
 
@@ -175,7 +189,8 @@ int file_replace(const char* name, const char* data, std::size_t len) {
     if (rc != 0) return rc;
     struct stat st;
     mode_t mode = new_file_mode();
-    if (stat(target.c_str(), &st) == 0) {
+    bool existed = stat(target.c_str(), &st) == 0;
+    if (existed) {
         if (!S_ISREG(st.st_mode)) return EINVAL;
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
@@ -194,12 +209,24 @@ int file_replace(const char* name, const char* data, std::size_t len) {
     if (rc == 0 && fchmod(fd, mode) != 0) rc = errno;
     if (rc == 0 && fsync(fd) != 0) rc = errno;
     if (close(fd) != 0 && rc == 0) rc = errno;
-    if (rc == 0 && std::rename(tmp.c_str(), target.c_str()) != 0) rc = errno;
+    // The old file is swapped out rather than replaced, so that it can come back should the
+    // directory fail to reach the disk; where the file system cannot swap, a plain rename.
+    bool swapped = rc == 0 && existed &&
+                   renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    if (rc == 0 && !swapped && std::rename(tmp.c_str(), target.c_str()) != 0) rc = errno;
     if (rc != 0) {
         unlink(tmp.c_str());
         return rc;
     }
-    sync_dir(dir);
+    rc = sync_dir(dir);
+    if (rc != 0) {
+        if (swapped && renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
+            unlink(tmp.c_str());
+        else if (!existed)
+            unlink(target.c_str());
+        return rc;
+    }
+    if (swapped) unlink(tmp.c_str());   // the old file, under the temporary name now
     return 0;
 }
 

@@ -22,14 +22,16 @@ long file_read(const char* name, char* buf, std::size_t size);
 
 // Creates `name`, which must not exist yet (not even as a symbolic link), writes the len
 // bytes of data, and flushes the file and its directory to the disk. 0, or EEXIST when
-// the name is taken, or the errno of the failure; a file left half written is removed.
+// the name is taken, or the errno of the failure (of the directory's flush too); a file
+// left half written, or not known to be on the disk, is removed.
 int file_create(const char* name, const char* data, std::size_t len);
 
 // Replaces the file `name` (or, when it is a symbolic link, the file the link leads to)
 // with the len bytes of data, atomically: the bytes go to a new file of a unique name in
 // the same directory, which is flushed to the disk and then renamed over the old one, and
 // the directory is flushed after. 0, or the errno of the failure; on any failure the new
-// file is removed and the old one stays as it was. A name that exists but is not a
+// file is removed and the old one stays as it was (a directory that cannot be flushed
+// gets the old file back under its name). A name that exists but is not a
 // regular file (a directory, a device, a pipe) is refused with EINVAL.
 int file_replace(const char* name, const char* data, std::size_t len);
 

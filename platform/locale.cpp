@@ -40,9 +40,12 @@ bool has_cyrillic() {
 
 void locale_open() {
     std::setlocale(LC_ALL, "");
+    // A variable that names a locale that is not installed fails here, whichever of LC_ALL,
+    // LC_CTYPE and LANG it is, and leaves the character type at C.
+    bool found = std::setlocale(LC_CTYPE, "") != nullptr;
     std::setlocale(LC_NUMERIC, "C");   // the charset is what counts; numbers keep their dot
     const char* all = std::getenv("LC_ALL");
-    if (ascii_only() && !(all && *all)) {
+    if (ascii_only() && !(found && all && *all)) {
         // A session without a locale (none set, or one that is not installed): the
         // terminal is taken to be UTF-8, which every current terminal is by default.
         // LC_ALL=C is a choice made on purpose, and kept, as language runtimes keep it.

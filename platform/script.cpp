@@ -1,6 +1,11 @@
 // The scripted back end: the key script, the bell counter and the test limits on memory.
 #include "platform/script.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "platform/platform.h"
 
 namespace {
@@ -10,6 +15,17 @@ std::size_t spos = 0;
 int bells = 0;
 long limit = -1;
 bool plain_fails = false;
+std::size_t space_key = static_cast<std::size_t>(-1);
+long space_room = 0;
+
+long space_now() {
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * sysconf(_SC_PAGESIZE);
+}
 }  // namespace
 
 void plat_script(const std::vector<int>& keys) {
@@ -24,8 +40,19 @@ int plat_bells() { return bells; }
 void alloc_limit(long bytes) { limit = bytes; }
 void script_plain_fails(bool fail) { plain_fails = fail; }
 
+void space_limit_at(std::size_t key, long room) {
+    space_key = key;
+    space_room = room;
+}
+
 int script_key() {
     if (spos >= script.size()) plat_exit(script_end);
+    if (spos == space_key) {
+        rlimit r{};
+        getrlimit(RLIMIT_AS, &r);
+        r.rlim_cur = static_cast<rlim_t>(space_now() + space_room);
+        setrlimit(RLIMIT_AS, &r);
+    }
     return script[spos++];
 }
 

@@ -19,6 +19,10 @@ int plat_cursor_y();
 void alloc_limit(long bytes);     // tracked blocks are refused once this many bytes are live
                                   // (-1: no limit)
 void script_plain_fails(bool fail);   // plain buffers (plat_malloc) are refused while set
+// When the script hands out its key number `key` (from 0), the process's address space is
+// limited to its size then plus `room` bytes: every allocation, the standard containers'
+// included, fails past it (a test runs this in a child of its own).
+void space_limit_at(std::size_t key, long room);
 
 // The platform layer's side of it (platform.cpp).
 int script_key();                 // the next key; at the end, the exit with script_end

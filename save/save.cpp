@@ -125,3 +125,5 @@ void svpicture() {
     putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
 }
+
+void save_reset() { savmnu = nullptr; }

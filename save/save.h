@@ -3,6 +3,8 @@
 #include "console/types.h"
 
 void saveinit();
+// Forgets the save menu (park releases every block).
+void save_reset();
 int save();
 void svarea(int mode, list* adr1, int row1, list* adr2, int row2);
 void svpicture();

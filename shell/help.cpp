@@ -109,3 +109,5 @@ int helper() {
         return 0;
     }
 }
+
+void helper_reset() { hlpmnu = hlp1mnu = hlp2mnu = hlp3mnu = nullptr; }

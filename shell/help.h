@@ -2,6 +2,8 @@
 #pragma once
 
 void helperinit();
+// Forgets the help menus (park releases every block).
+void helper_reset();
 int helper();
 // The lines of help page k (0..2) and their number.
 const char* const* helppage(int k, int* count);

@@ -5,6 +5,7 @@
 #include "console/video.h"
 #include "input/editor.h"
 #include "input/user.h"
+#include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "save/save.h"
@@ -39,6 +40,7 @@ namespace {
 
 void zok_main(int args, char** /*argv*/) {
     // Every floor below ends the program by throwing an ending; the exit runs here.
+    alloc_catch_new();
     try {
         run(args);
     } catch (const ending& e) {

@@ -229,3 +229,12 @@ int calc() {
     frame(23);
     return 0;
 }
+
+void results_reset() {
+    loc_flag = 1;
+    varea0 = varea1 = nullptr;
+    vmrow = 0;
+    resmnu = nullptr;
+    drow = vrow = line1 = 0;
+    cadr = nullptr;
+}

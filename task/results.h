@@ -9,6 +9,8 @@ extern list* varea1;
 extern int vmrow;
 
 void calcinit();
+// Forgets the results text and the menu (park releases every block).
+void results_reset();
 int calc();
 void locout();
 // The report of the point (x, y) appended as locout appends the point dialog's.

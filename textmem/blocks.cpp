@@ -133,3 +133,9 @@ void clmem(list* area, int mrow) {
         sfree(start);
     }
 }
+
+void blocks_reset() {
+    bp = nullptr;
+    pnt = nullptr;
+    limdblk = 0;
+}

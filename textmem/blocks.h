@@ -12,3 +12,5 @@ extern int limdblk;
 void writeblock(const line* blk, const vars* vdef, const char** lch, int row, int wcol, int elem,
                 list* adr, int atr);
 void clmem(list* area, int mrow);
+// Forgets the template line being built and the count (park releases every block).
+void blocks_reset();

@@ -208,3 +208,13 @@ void moutpark(list** area1, int* mrow) {
     mstrpnt = nullptr;
     dropspare();
 }
+
+void stream_reset() {
+    lsvar = nullptr;
+    mstrpnt = nullptr;
+    mcurcol = 1;
+    mmaxrow = 0;
+    spare = nullptr;
+    nspare = 0;
+    runlen = 0;
+}

@@ -8,6 +8,8 @@ char* mread();
 void moutini(list* adr, int atr);
 void moutstr(int x, int y, const char* str, int tatr, int fatr);
 void moutpark(list** area1, int* mrow);
+// Forgets the value string and the lines of the stream (park releases every block).
+void stream_reset();
 
 // moutstr of a text of len bytes (it may hold any byte).
 void moutstrn(int x, int y, const char* str, int len, int tatr, int fatr);

@@ -43,13 +43,10 @@ inline int count_values(const std::string& s) {
     return n;
 }
 
-// Installs the task description once per process.
+// Installs the task description once per process, and again after a test's park, which
+// releases it with every other block.
 inline void install_once() {
-    static bool installed = false;
-    if (!installed) {
-        install();
-        installed = true;
-    }
+    if (!dstatblk || !ddynblk) install();
 }
 
 // Installs the task description (once per process) and draws the fixed layout.

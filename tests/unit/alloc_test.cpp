@@ -1,8 +1,13 @@
 // The tracked allocator: zero-filled blocks, foreign pointers ignored, chain bookkeeping.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "console/keys.h"
 #include "memory/alloc.h"
@@ -84,6 +89,10 @@ TEST(Salloc, ImpossibleSizesEndAsExhaustedMemory) {
         {"a product that wraps to 0", half, 2},
         {"a product that wraps to a little", half + 1, 2},
         {"a product past PTRDIFF_MAX", static_cast<std::size_t>(PTRDIFF_MAX) / 2 + 1, 2},
+        // Each factor passes the size guards alone; only their product wraps.
+        {"2^32 x 2^32 wraps to 0", std::size_t{1} << 32, std::size_t{1} << 32},
+        {"4 x 2^62 wraps to 0", 4, std::size_t{1} << 62},
+        {"(2^32 + 1) x 2^32 wraps to 4 GiB", (std::size_t{1} << 32) + 1, std::size_t{1} << 32},
     };
     for (auto& c : cases) {
         int live = alloc_count();
@@ -106,4 +115,47 @@ TEST(Salloc, ImpossibleSizesEndAsExhaustedMemory) {
         EXPECT_EQ(plat_bells() - bells, 1) << c.name << ": the message's bell alone";
         EXPECT_EQ(alloc_count(), live) << c.name;
     }
+}
+
+// operator new that finds no memory gives back the released blocks kept for reuse first
+// and tries again; with none left it ends as exhausted memory does, with park after the
+// message. Run in a child with its address space limited.
+TEST(Salloc, ContainersRunningOutTakeTheKeptBlocksThenEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps no released blocks and reserves the address space";
+#endif
+    pid_t pid = fork();
+    if (pid == 0) {
+        alloc_catch_new();
+        std::vector<void*> held;
+        for (int i = 0; i < 8; ++i) held.push_back(salloc(1 << 20, 1));
+        for (void* p : held) sfree(p);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit r{};
+        getrlimit(RLIMIT_AS, &r);
+        r.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + (1 << 20));
+        setrlimit(RLIMIT_AS, &r);
+        int got = 0;
+        try {
+            std::vector<char> fits(4 << 20, 1);   // only in the room of the kept blocks
+            got += fits[4 << 19];
+        } catch (const ending&) {
+            _exit(10);
+        }
+        try {
+            std::vector<char> past(64 << 20, 1);
+            _exit(11);
+        } catch (const ending& e) {
+            _exit(e.code == 1 && e.memory && e.shutdown ? 20 + got : 12);
+        }
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st);
+    EXPECT_EQ(WEXITSTATUS(st), 21) << "10: the kept blocks were not given back; 11: no limit; "
+                                      "12: not the memory ending with park";
 }

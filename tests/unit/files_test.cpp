@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,28 @@
 #include "tests/support/workdir.h"
 
 namespace {
+constexpr long blocked = 1L << 40;   // read_within's result for a read that hung
+
+// file_read in a child that the alarm ends after `seconds`: a read that would block fails
+// the test then, not by the test runner's timeout.
+long read_within(const char* name, char* buf, std::size_t size, unsigned seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return blocked;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(seconds);
+        long r = file_read(name, buf, size);
+        _exit(write(fds[1], &r, sizeof r) == sizeof r ? 0 : 1);
+    }
+    close(fds[1]);
+    long r = blocked;
+    if (read(fds[0], &r, sizeof r) != sizeof r) r = blocked;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return r;
+}
+
 long entries() {
     auto here = std::filesystem::directory_iterator(".");
     return static_cast<long>(std::distance(begin(here), end(here)));
@@ -57,7 +80,7 @@ TEST(FileRead, StopsAtItsCap) {
     } odd[] = {{"missing", -ENOENT, -ENOENT}, {"d", -EISDIR, -EISDIR}, {"p", -EINVAL, -EINVAL}};
     for (auto& o : odd) {
         EXPECT_EQ(file_size(o.name), o.size) << o.name;
-        EXPECT_EQ(file_read(o.name, b, sizeof b), o.read) << o.name << ": and never blocks";
+        EXPECT_EQ(read_within(o.name, b, sizeof b, 2), o.read) << o.name << ": and never blocks";
     }
 }
 
