@@ -149,10 +149,24 @@ void outwin(int x, int y, int row, int col, const list* mem) {
     for (int k = 0; k < row && mem; ++k, mem = mem->next) outstr(x, y, k, mem, col);
 }
 
+namespace {
+bool kept = false;   // the comment window holds a note that the next status call leaves
+}
+
 void status(const char* str) {
+    if (kept) {
+        kept = false;
+        return;
+    }
     drawbord(21, 0, 23, 79, 2, "  Внимание :   "_cp, 10, 57);
     write_string(22, 3, str, 49, 74);
     drawbord(21, 0, 23, 79, 1, "  Комментарий  "_cp, 10, 49);
+}
+
+void status_keep(const char* str) {
+    kept = false;
+    status(str);
+    kept = true;
 }
 
 void bottom(const char* str) { write_string(24, 3, str, 112, 74); }

@@ -6,3 +6,8 @@
 // every value fits its field in length and characters, and a count field agrees with the
 // number of groups. Returns the number of values, or 0 when the bytes do not fit.
 int fitsform(const char* buf, long n);
+
+// A value of a value string (the bytes a..b) as the computation converts it: leading
+// blanks skipped, an optional sign, the digits up to the first other character; 0 when
+// there are none.
+long valueint(const char* a, const char* b);

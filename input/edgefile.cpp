@@ -252,6 +252,7 @@ std::string edgewhy(const edgefault& f, const edgelimits& lim, bool ru, bool poi
         if (f.sys == EACCES || f.sys == EPERM) return "нет доступа к файлу"_cp;
         if (f.sys == EISDIR || f.sys == EINVAL) return "это не обычный файл"_cp;
         if (f.sys == EFBIG) return "файл слишком велик"_cp;
+        if (f.sys == ELOOP) return "ссылки ведут по кругу"_cp;
         return "ошибка чтения файла (код "_cp + num(f.sys) + ")";
     case ef_char: {
         static const char hex[] = "0123456789ABCDEF";

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "input/dataform.h"
 #include "platform/cp866.h"
 #include "task/order.h"
 
@@ -92,16 +93,6 @@ void where(const int* s, const int* t, meeting* m) {
     }
 }
 
-// A value of the string as the preprocessing converts it: leading blanks, a sign, digits.
-long readint(const char* a, const char* b) {
-    while (a < b && *a == ' ') ++a;
-    bool neg = false;
-    if (a < b && (*a == '-' || *a == '+')) neg = *a++ == '-';
-    long v = 0;
-    for (; a < b && *a >= '0' && *a <= '9'; ++a)
-        if (v < 1000000) v = v * 10 + (*a - '0');
-    return neg ? -v : v;
-}
 }  // namespace
 
 meeting findmeeting(const int* v, long n) {
@@ -123,7 +114,7 @@ meeting valuesmeeting(const char* values) {
     while (p && *p) {
         const char* e = p;
         while (*e && *e != '\x01') ++e;
-        long x = readint(p, e);
+        long x = valueint(p, e);
         if (count < 0)
             count = x;
         else if (static_cast<long>(v.size()) < 4 * count)

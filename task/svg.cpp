@@ -16,6 +16,7 @@
 
 #include "memory/alloc.h"
 #include "platform/cp866.h"
+#include "task/crossing.h"
 #include "task/geometry.h"
 #include "task/svgparts.h"
 #include "textmem/stream.h"
@@ -209,6 +210,19 @@ void writepoints(const std::vector<qpoint>& pts, const std::vector<seg>& rays, c
                "Точка " + pointname(p.x, p.y) + ": слева " + (p.lt ? edgename(p.lt) : "нет ребра") +
                    ", справа " + (p.rt ? edgename(p.rt) : "нет ребра"));
 }
+
+// The point where two edges meet, when the input is no planar graph: a ring over it all.
+void writemeeting(const char* values, const sizes& z) {
+    meeting m = valuesmeeting(values);
+    if (m.kind == mk_none) return;
+    std::string why = cp866::to_utf8(meetmessage(m));
+    put("<circle fill=\"none\" stroke=\"#c2185b\"");
+    attr("stroke-width", z.bound);
+    attr("cx", static_cast<double>(m.xn) / static_cast<double>(m.d));
+    attr("cy", static_cast<double>(m.yn) / static_cast<double>(m.d));
+    attr("r", 2.5 * z.rquery);
+    put("><title>" + why + "</title></circle>\n");
+}
 }  // namespace
 
 char* svgpicture(const char* values, const list* text, int rows, long* len) {
@@ -299,6 +313,7 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
     writelegend(legend, z);
     put("</g>\n<g>\n");
     writepoints(pts, rays, z);
+    writemeeting(values, z);
     put("</g>\n</g>\n</svg>\n");
 
     return doc_take(len);

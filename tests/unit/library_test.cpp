@@ -444,7 +444,10 @@ TEST_F(LibraryFiles, FilesPastTheirSize) {
     ASSERT_EQ(numlib, 999) << "an index of " << full.size() << " bytes is whole";
     EXPECT_EQ(std::string(datlib[999]), desc30("набор 999"));
     put_file("d_s_2.fls", full + "\n");
-    readlib();
+    ASSERT_TRUE(stops({}, [] { readlib(); })) << "a message says the index cannot be read";
+    EXPECT_EQ(message_text(), "Индекс библиотеки d_s_2.fls не читается: файл слишком велик");
+    clear_page();
+    stops({k_enter}, [] { readlib(); });
     EXPECT_EQ(numlib, 0) << "one byte more is no index";
 
     struct {
@@ -455,7 +458,7 @@ TEST_F(LibraryFiles, FilesPastTheirSize) {
     for (auto& c : indexes) {
         put_file("d_s_2.fls", "1\n1 x\n");
         std::filesystem::resize_file("d_s_2.fls", static_cast<std::uintmax_t>(c.index_size));
-        readlib();
+        EXPECT_FALSE(stops({k_enter}, [] { readlib(); })) << c.name;
         EXPECT_EQ(numlib, 0) << c.name;
     }
 
