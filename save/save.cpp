@@ -136,8 +136,13 @@ void svpicture() {
 // The current input as a plain edge file, named and written as the text export is.
 void svgraph() {
     status("Запись рёбер в текстовый файл"_cp);
+    // A file of no edges would be one that no reader takes back.
+    std::string text = edgetext(dsyms);
+    if (text.empty() || text[0] == '0' || text[0] == '-') {
+        message(0, "Во входных данных нет рёбер: записывать нечего"_cp);
+        return;
+    }
     char* name = askname("Введите имя файла .txt :"_cp, ".txt");
     if (!name) return;
-    std::string text = edgetext(dsyms);
     putout(name, text.data(), text.size());
 }
