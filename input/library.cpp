@@ -317,16 +317,20 @@ int inpload(int i) {
         sfree(name);
         return 0;
     }
-    sfree(name);
     status("Чтение данных из файла"_cp);
     if (buf) n = drop_cr(buf, n);
-    int num = buf ? fitsform(buf, n) : 0;
+    std::string why = buf ? std::string() : "файл слишком велик"_cp;
+    int num = buf ? fitform(buf, &n, &why) : 0;
     status(" ");
     if (num == 0) {
-        message(0, "Файл входных данных не соответствует формату"_cp);
+        // The file and what is wrong with it, where that fits the box's line.
+        std::string t = std::string(name) + ": " + why;
+        message(0, t.size() <= 72 ? t.c_str() : why.c_str());
+        sfree(name);
         sfree(buf);
         return 0;
     }
+    sfree(name);
     if (n > 0 && buf[n - 1] == '\n') buf[n - 1] = 0;
     takevalues(buf, num);
     return 1;
