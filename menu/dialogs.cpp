@@ -190,10 +190,16 @@ char* askline(const char* quest, const char* def, int maxlen, int vis) {
         if (p > off + vis - 1) off = p - vis + 1;
         int used = n;
         while (used > 0 && ans[used - 1] == ' ') --used;
-        write_string(13, f, ans + off, 30, vis);
-        // Marks beside the field tell that more of the name lies to either side.
-        write_string(13, f - 1, off > 0 ? "<" : " ", 127, 1);
-        write_string(13, f + vis, off + vis < used ? ">" : " ", 127, 1);
+        // The field's cells f .. f + vis - 1; marks beside them tell that more of the name
+        // lies to either side.
+        char seg[80];
+        seg[0] = off > 0 ? '<' : ' ';
+        std::memcpy(seg + 1, ans + off, static_cast<std::size_t>(vis));
+        seg[vis + 1] = off + vis < used ? '>' : ' ';
+        seg[vis + 2] = 0;
+        write_string(13, f - 2, seg, 30, vis + 2);
+        paint(13, f - 2, f - 1, 127);
+        paint(13, f + vis, f + vis + 1, 127);
         goto_xy(13, f + p - off);
         bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
         int key = getsym();
