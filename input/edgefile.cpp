@@ -275,7 +275,7 @@ std::string edgewhy(const edgefault& f, const edgelimits& lim, bool ru, bool poi
         return (ru ? "число рёбер"_cp : "edge count") + quoted(f) +
                (ru ? ": нужно "_cp : ": expected ") + counts;
     case ef_toomany:
-        return ru ? things + std::string(" больше "_cp) + num(f.want)
+        return ru ? things + (" больше "_cp + num(f.want))
                   : std::string("more than ") + num(f.want) + " " + things;
     case ef_fewer:
         return ru ? "рёбер объявлено "_cp + num(f.want) + ", а в файле "_cp + num(f.got)

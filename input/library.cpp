@@ -149,7 +149,9 @@ void lock(const char* idx, int err) {
     edgefault f;
     f.what = ef_file;
     f.sys = err;
-    std::string t = std::string("Индекс библиотеки "_cp) + idx + " не читается: "_cp + edgewhy(f, form_limits, true);
+    std::string t = "Индекс библиотеки "_cp;
+    t += idx;
+    t += " не читается: "_cp + edgewhy(f, form_limits, true);
     message(0, t.c_str());
     locked = true;
 }
@@ -387,7 +389,8 @@ int storeset(const char* values, const char* defdesc) {
     }
     droplib();
     readlib();
-    std::string done = std::string("Набор записан в библиотеку, файл "_cp) + name;
+    std::string done = "Набор записан в библиотеку, файл "_cp;
+    done += name;
     sfree(name);
     status_keep(done.c_str());
     bell();

@@ -100,7 +100,8 @@ void putout(char* name, const char* data, std::size_t len) {
         return;
     }
     // Said in words too: the beeps alone are lost with the sound off.
-    std::string done = std::string("Записано в файл "_cp) + name;
+    std::string done = "Записано в файл "_cp;
+    done += name;
     status_keep(done.c_str());
     sfree(name);
     bell();
