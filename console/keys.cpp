@@ -10,8 +10,11 @@
 #include "platform/layout.h"
 #include "platform/platform.h"
 
+long keycount = 0;
+
 int getsym() {
     int c = plat_getkey();
+    ++keycount;
     goto_xy(50, 50);
     if (c == key_signal) throw ending{128 + plat_signal()};
     if (c == k_altx) throw ending{0};

@@ -15,6 +15,8 @@ enum : int {
 
 // Every key wait of the system; Alt+X and a termination signal end the program (they throw
 // an ending for the shell).
+// Keys getsym has returned (or waited for) so far.
+extern long keycount;
 int getsym();
 uchar keytohot(uchar a);
 int is_in(const char* s, int c);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/keys.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 
@@ -157,10 +158,35 @@ void outwin(int x, int y, int row, int col, const list* mem) {
     for (int k = 0; k < row && mem; ++k, mem = mem->next) outstr(x, y, k, mem, col);
 }
 
+namespace {
+// The comment window holds a note that stays until a key has been read after it (and while
+// the page still shows it).
+bool kept = false;
+long keptat = 0;
+unsigned char keptcells[74];
+
+bool stillkept() {
+    if (!kept || keycount != keptat) return false;
+    for (int k = 0; k < 74; ++k)
+        if (vid_mem[22 * 160 + (3 + k) * 2] != keptcells[k]) return false;
+    return true;
+}
+}  // namespace
+
 void status(const char* str) {
+    if (stillkept()) return;
+    kept = false;
     drawbord(21, 0, 23, 79, 2, "  Внимание :   "_cp, 10, 57);
     write_string(22, 3, str, 49, 74);
     drawbord(21, 0, 23, 79, 1, "  Комментарий  "_cp, 10, 49);
+}
+
+void status_keep(const char* str) {
+    kept = false;
+    status(str);
+    kept = true;
+    keptat = keycount;
+    for (int k = 0; k < 74; ++k) keptcells[k] = vid_mem[22 * 160 + (3 + k) * 2];
 }
 
 void bottom(const char* str) { write_string(24, 3, str, 112, 74); }

@@ -19,4 +19,7 @@ void restore_video(int startx, int starty, int endx, int endy, const unsigned ch
 void outstr(int x, int y, int j, const list* mem, int col);
 void outwin(int x, int y, int row, int col, const list* mem);
 void status(const char* str);
+// Shows str in the comment window and keeps it there until the next key is read, so that a
+// menu which opens again at once (and shows its item's note) does not wipe it unread.
+void status_keep(const char* str);
 void bottom(const char* str);

@@ -1,10 +1,11 @@
 // Whether a data file's bytes are the value string of a complete form: the check every
-// set passes before it is loaded.
+// set passes before it is loaded, with the reason of a refusal.
 #include "input/dataform.h"
 
 #include <cstring>
 
 #include "input/user.h"
+#include "platform/cp866.h"
 
 namespace {
 // The field that value number f of a value string fills.
@@ -12,41 +13,110 @@ const vars& fieldof(int f, int statf) {
     return f < statf ? dstatvars[f] : ddynvars[(f - statf) % ddynelem];
 }
 
+bool numeric(int type) { return type >= 1 && type <= 3; }
+
 bool fits_type(int type, unsigned char c) {
-    if (type >= 1 && type <= 3) return c >= '0' && c <= '9';
+    if (numeric(type)) return c >= '0' && c <= '9';
     return c > ' ';
 }
 
+// The largest whole number of len digits: 9, 99, 999, ...
+long most(int len) {
+    long m = 0;
+    for (int k = 0; k < len && m < 100000000; ++k) m = m * 10 + 9;
+    return m;
+}
+
+// The value as the file has it, in quotes, when it is short and plain enough to show.
+std::string shown(const char* a, const char* b) {
+    if (b - a > 12) return {};
+    for (const char* c = a; c < b; ++c)
+        if (static_cast<unsigned char>(*c) < ' ') return {};
+    return " \"" + std::string(a, b) + "\"";
+}
+
+// What value f (bytes a..b) should have been: a whole number in its field's range, or text.
+std::string expected(int f, int statf, const char* a, const char* b) {
+    const vars& fd = fieldof(f, statf);
+    std::string which;
+    if (f < statf && fd.type == 2) return "число рёбер"_cp + shown(a, b) + ": нужно 1.."_cp + std::to_string(most(fd.len));
+    if (f < statf)
+        which = "значение "_cp + std::to_string(f + 1);
+    else
+        which = "ребро "_cp + std::to_string((f - statf) / ddynelem + 1) + ", значение"_cp;
+    if (!numeric(fd.type)) return which + shown(a, b) + ": нужен текст до "_cp + std::to_string(fd.len) + " знаков"_cp;
+    return which + shown(a, b) + ": нужно целое число 0.."_cp + std::to_string(most(fd.len));
+}
 }  // namespace
 
-int fitsform(const char* buf, long n) {
-    long end = n;
+int fitform(char* buf, long* n, std::string* why) {
+    long end = *n;
     if (end > 0 && buf[end - 1] == '\n') --end;
-    if (end == 0 || buf[end - 1] != '\x01') return 0;
+    why->clear();
+    if (end == 0) return *why = "файл пуст"_cp, 0;
+    if (buf[end - 1] != '\x01') return *why = "нет разделителя после последнего значения"_cp, 0;
     int num = 0;
     for (long k = 0; k < end; ++k)
         if (buf[k] == '\x01') ++num;
     int statf = dstatrow > 0 ? dstatelem : 0;
     int groups = 0;
     if (ddynelem > 0 && ddynrow > 0) {
-        if (num < statf || (num - statf) % ddynelem != 0) return 0;
+        if (num < statf) return *why = "значений меньше, чем полей формы"_cp, 0;
         groups = (num - statf) / ddynelem;
     } else if (num != statf) {
-        return 0;
+        return *why = "число значений не совпадает с формой"_cp, 0;
     }
+    // Values are checked and compacted in place: blanks around the digits of a number are
+    // read as the computation reads them, and so are dropped where the rest fits the field.
+    char* out = buf;
     const char* v = buf;
+    long count = -1;
     for (int f = 0; f < num; ++f) {
         const char* e = static_cast<const char*>(std::memchr(v, '\x01', buf + end - v));
         const vars& fd = fieldof(f, statf);
-        if (e - v > fd.len) return 0;
-        for (const char* c = v; c < e; ++c)
-            if (!fits_type(fd.type, static_cast<unsigned char>(*c))) return 0;
-        if (fd.type == 2 && f < statf) {
-            long count = 0;
-            for (const char* c = v; c < e; ++c) count = count * 10 + (*c - '0');
-            if (count != groups) return 0;
+        const char* a = v;
+        const char* b = e;
+        if (numeric(fd.type)) {
+            while (a < b && *a == ' ') ++a;
+            while (b > a && b[-1] == ' ') --b;
         }
+        bool ok = b - a <= fd.len;
+        for (const char* c = a; c < b && ok; ++c) ok = fits_type(fd.type, static_cast<unsigned char>(*c));
+        long value = 0;
+        for (const char* c = a; c < b && ok && numeric(fd.type); ++c) value = value * 10 + (*c - '0');
+        if (ok && fd.type == 2 && f < statf && ddynrow > 0 && value < 1) ok = false;
+        if (!ok) return *why = expected(f, statf, v, e), 0;
+        if (fd.type == 2 && f < statf) count = value;
+        std::memmove(out, a, static_cast<std::size_t>(b - a));
+        out += b - a;
+        *out++ = '\x01';
         v = e + 1;
     }
+    if (ddynelem > 0 && ddynrow > 0 && (count >= 0 && (count != groups || (num - statf) % ddynelem != 0))) {
+        *why = "рёбер "_cp + std::to_string(count) + ", а координат "_cp + std::to_string(num - statf) +
+               " (нужно "_cp + std::to_string(count * ddynelem) + ")";
+        return 0;
+    }
+    if (ddynelem > 0 && ddynrow > 0 && (num - statf) % ddynelem != 0)
+        return *why = "число значений не кратно строке формы"_cp, 0;
+    *n = out - buf;
+    *out = 0;
     return num;
+}
+
+int fitsform(const char* buf, long n) {
+    std::string copy(buf, static_cast<std::size_t>(n));
+    std::string why;
+    long len = n;
+    return fitform(copy.data(), &len, &why);
+}
+
+long valueint(const char* a, const char* b) {
+    while (a < b && *a == ' ') ++a;
+    bool neg = false;
+    if (a < b && (*a == '-' || *a == '+')) neg = *a++ == '-';
+    long v = 0;
+    for (; a < b && *a >= '0' && *a <= '9'; ++a)
+        if (v < 1000000) v = v * 10 + (*a - '0');
+    return neg ? -v : v;
 }

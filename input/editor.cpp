@@ -3,6 +3,8 @@
 // the accepted values and the menu flags.
 #include "input/editor.h"
 
+#include <string>
+
 #include "console/cursor.h"
 #include "console/keys.h"
 #include "console/video.h"
@@ -30,16 +32,6 @@ list* cadr;
 int vlen;
 int catr = 30;
 int newel_flag;
-
-const char* prompt(int type) {
-    switch (type) {
-    case 1: return "Необходимо ввести целое число"_cp;
-    case 2: return "Необходимо ввести размерность"_cp;
-    case 3: return "Можно ввести целое число     "_cp;
-    case 4: return "Необходимо ввести строку     "_cp;
-    default: return "Можно ввести строку          "_cp;
-    }
-}
 
 bool hasstat() { return dstatrow > 0; }
 bool isstat(int b) { return hasstat() && b == 0; }
@@ -274,7 +266,7 @@ int into() {
         bool confirm = !fields;
         if (fields) {
             placecursor();
-            status(prompt(cvar->type));
+            status(fieldprompt().c_str());
             bottom("         Esc - выход             Navi - курсор "_cp);
             int key = getsym();
             switch (key) {

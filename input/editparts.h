@@ -2,6 +2,8 @@
 // window, the cursor's field and its place in the chain and the window, the calls of one
 // part into the other.
 #pragma once
+#include <string>
+
 #include "console/types.h"
 #include "platform/mouse.h"
 
@@ -27,6 +29,8 @@ extern int newel_flag;      // the cursor has just entered the field
 
 // The blocks of the form (editor.cpp).
 bool hasstat();
+bool isstat(int b);
+int dynblocks();
 int belem(int b);
 const vars* bvars(int b);
 int bstart(int b);
@@ -36,6 +40,9 @@ void drawlines(int vr, int from, const list* l);
 void placecursor();
 bool atfirst();
 bool atlast();
+
+// The prompt of the current field (editprompt.cpp).
+std::string fieldprompt();
 
 // Moving through the form by pages and with the mouse (editmove.cpp).
 void page(int dir);

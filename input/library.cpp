@@ -10,8 +10,11 @@
 #include "console/sound.h"
 #include "console/video.h"
 #include "input/dataform.h"
+#include "input/edgefile.h"
+#include "input/import.h"
 #include "input/form.h"
 #include "input/user.h"
+#include "input/wholefile.h"
 #include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
@@ -29,9 +32,15 @@ namespace {
 // storing go by this number, never by the position.
 int* libnum;
 
-const char* loclib[] = {"Клавиатура"_cp};
-const char* const locnot[] = {"В библиотеке входных данных нет файлов"_cp};
+// The import of a plain edge file is the last entry of either list.
+const char* loclib[] = {"Клавиатура"_cp, "Из текстового файла ..."_cp};
+const char* const locnot[] = {"В библиотеке входных данных нет файлов"_cp,
+                              "Рёбра из текстового файла: x1 y1 x2 y2 в строке"_cp};
 statmenu* inp0mnu;
+
+// The index was there but could not be read (no access, an I/O error, over its cap): the
+// library lists what it could read, and nothing rewrites the index for the rest of the run.
+bool locked = false;
 
 constexpr int max_sets = 999;   // the index holds at most three digits per number
 // The largest files the formats provide for. An index holds the count line and 999
@@ -45,33 +54,6 @@ constexpr std::size_t max_data = 65535;
 bool exists(const char* name) {
     long s = file_size(name);
     return s >= 0 || s == -EISDIR || s == -EINVAL;
-}
-
-// Reads a whole file of at most cap bytes into a new tracked buffer with a NUL after its
-// last byte. Returns the buffer, or null when the file cannot be read or is longer than
-// cap; *size gets its length, or -1 when it is longer than cap (damaged), or 0 when it
-// cannot be opened or read at all.
-char* readall(const char* name, std::size_t cap, long* size) {
-    *size = 0;
-    long n = file_size(name);
-    if (n < 0) return nullptr;
-    if (static_cast<unsigned long>(n) > cap) {
-        *size = -1;
-        return nullptr;
-    }
-    // One byte of room above the size found, so a file that grew since is seen as longer
-    // (and refused) rather than cut short.
-    std::size_t room = static_cast<std::size_t>(n) + 1;
-    if (room > cap) room = cap;
-    char* buf = static_cast<char*>(salloc(room + 1, 1));
-    long got = file_read(name, buf, room);
-    if (got < 0) {
-        sfree(buf);
-        if (got == -EFBIG) *size = -1;
-        return nullptr;
-    }
-    *size = got;
-    return buf;
 }
 
 // Takes a CR before an LF as part of the line end, for files edited on another system:
@@ -133,14 +115,37 @@ int topnumber() {
         if (libnum[k] > top) top = libnum[k];
     return top;
 }
+
+// Says that the index cannot be read, and why; from now on the library is only read.
+void lock(const char* idx, int err) {
+    edgefault f;
+    f.what = ef_file;
+    f.sys = err;
+    std::string t = "Индекс библиотеки "_cp;
+    t += idx;
+    t += " не читается: "_cp + edgewhy(f, form_limits, true);
+    message(0, t.c_str());
+    locked = true;
+}
+
 }  // namespace
+
+bool refused() {
+    if (locked) message(0, "Индекс библиотеки не прочитан: запись в библиотеку отключена"_cp);
+    return locked;
+}
 
 void readlib() {
     status("Верификация библиотеки входных данных"_cp);
     droplib();
     char* idx = makestr(flname, ".fls");
     long len = 0;
-    buflib = readall(idx, max_index, &len);
+    int err = 0;
+    buflib = readall(idx, max_index, &len, &err);
+    if (!buflib && len == -1) err = EFBIG;
+    // Only a missing index is an empty library.
+    locked = false;
+    if (err != 0 && err != ENOENT) lock(idx, err);
     sfree(idx);
     if (buflib) len = drop_cr(buflib, len);
     if (!buflib || len == 0) {
@@ -156,7 +161,7 @@ void readlib() {
     while (pos < len && buflib[pos] != '\n') ++pos;
     if (pos < len) buflib[pos++] = 0;
 
-    datlib = static_cast<char**>(salloc(num + 1, sizeof(char*)));
+    datlib = static_cast<char**>(salloc(num + 2, sizeof(char*)));
     libnum = static_cast<int*>(salloc(num + 1, sizeof(int)));
     datlib[0] = const_cast<char*>(loclib[0]);
     bool dropped = false;   // an entry was left out for want of its data file
@@ -192,24 +197,26 @@ void readlib() {
     if (broken) message(0, "Нарушена целостность библиотеки"_cp);
     status(" ");
     if (numlib != 0) {
+        datlib[numlib + 1] = const_cast<char*>(loclib[1]);
         dropmenu(dinpmnu);
-        dinpmnu = menudyninit(datlib, numlib + 1, 1, 21, 1, 1);
+        dinpmnu = menudyninit(datlib, numlib + 2, 1, 21, 1, 1);
     }
 }
 
-void inpinit() { inp0mnu = menustatinit(loclib, "К"_cp, 1, 1, 21, 1, 1); }
+void inpinit() { inp0mnu = menustatinit(loclib, "КИ"_cp, 2, 1, 21, 1, 1); }
 
 namespace {
-// The index anew without entry `skip`, replacing the old one whole or not at all, as a
-// store does. 1 when it is in place.
-int putindex(int skip) {
-    std::string whole = std::to_string(numlib - 1) + "\n";
+// The index anew without entry `skip` (0: none) and with the line `extra` at its end (null:
+// none), replacing the old one whole or not at all. 1 when it is in place.
+int putindex(int skip, const char* extra) {
+    std::string whole = std::to_string(numlib - (skip != 0) + (extra != nullptr)) + "\n";
     for (int i = 1; i <= numlib; ++i) {
         if (i == skip) continue;
         char* note = makenote(libnum[i], datlib[i]);
         whole += note;
         sfree(note);
     }
+    if (extra) whole += extra;
     char* idx = makestr(flname, ".fls");
     int rc = file_replace(idx, whole.data(), whole.size());
     sfree(idx);
@@ -217,16 +224,17 @@ int putindex(int skip) {
 }
 
 // Del on set k of the list: asked first; the index without it, then its data file gone.
-// The other sets keep their numbers and files.
-void dellib(int k) {
+// The other sets keep their numbers and files. True when it is gone.
+bool dellib(int k) {
     std::string desc = datlib[k];
     while (!desc.empty() && desc.back() == ' ') desc.pop_back();
     // Code page 866 has no guillemets: the description stands in plain double quotes.
     std::string q = "Удалить набор \""_cp + desc + "\" ?";
-    if (askbin(0, q.c_str(), 1, 1) != 0) return;
-    if (!putindex(k)) {
+    if (askbin(0, q.c_str(), 1, 1) != 0) return false;
+    if (refused()) return false;
+    if (!putindex(k, nullptr)) {
         message(0, "Проблема : недостаточно места на диске... "_cp);
-        return;
+        return false;
     }
     // A hand-edited index may list one data file under several entries: the file goes
     // only with the last entry that names it.
@@ -239,23 +247,39 @@ void dellib(int k) {
         sfree(data);
     }
     readlib();
+    return true;
 }
+
 }  // namespace
 
+void takevalues(char* buf, int num) {
+    clmem(darea0, dmrow);
+    darea0 = darea1 = nullptr;
+    dmrow = 0;
+    dblknum = 0;
+    sfree(dsyms);
+    dsyms = buf;
+    dsymnum = num;
+    change_flag = 1;
+}
+
 int inpmenu() {
+    // The cursor comes back where Del left it: on the same set after Нет or Esc, on the
+    // one that took its place after a deletion (the one before, when the last went).
+    int k = 0;
     while (numlib != 0) {
         status("Выберите источник входных данных"_cp);
-        int k = 0;
         int r = menudynact(datlib, dinpmnu, &k);
         if (r != -4) return r;
-        if (k >= 1) dellib(k);
+        if (k >= 1 && k <= numlib && dellib(k) && k > numlib) k = numlib;
     }
-    int r = menustatact(loclib, locnot, "1", inp0mnu);
+    int r = menustatact(loclib, locnot, "11", inp0mnu);
     status(" ");
     return r;
 }
 
 int inpload(int i) {
+    if (i == numlib + 1) return importedges();
     if (i < 1 || i > numlib) return 0;
     char* name = makefln(libnum[i]);
     long n = 0;
@@ -267,46 +291,43 @@ int inpload(int i) {
         sfree(name);
         return 0;
     }
-    sfree(name);
     status("Чтение данных из файла"_cp);
     if (buf) n = drop_cr(buf, n);
-    int num = buf ? fitsform(buf, n) : 0;
+    std::string why = buf ? std::string() : "файл слишком велик"_cp;
+    int num = buf ? fitform(buf, &n, &why) : 0;
     status(" ");
     if (num == 0) {
-        message(0, "Файл входных данных не соответствует формату"_cp);
+        // The file and what is wrong with it, where that fits the box's line.
+        std::string t = std::string(name) + ": " + why;
+        message(0, t.size() <= 72 ? t.c_str() : why.c_str());
+        sfree(name);
         sfree(buf);
         return 0;
     }
+    sfree(name);
     if (n > 0 && buf[n - 1] == '\n') buf[n - 1] = 0;
-    clmem(darea0, dmrow);
-    darea0 = darea1 = nullptr;
-    dmrow = 0;
-    dblknum = 0;
-    sfree(dsyms);
-    dsyms = buf;
-    dsymnum = num;
-    change_flag = 1;
+    takevalues(buf, num);
     return 1;
 }
 
-void svdata() {
+void svdata() { storeset(dsyms, nullptr); }
+
+int storeset(const char* values, const char* defdesc) {
     status("Запись входных данных в библиотеку"_cp);
+    if (refused()) return 0;
     int k = newnumber(topnumber() + 1);
     if (k == 0) {
         message(0, "Библиотека заполнена"_cp);
-        return;
+        return 0;
     }
     char* name = makefln(k);
-    char* answer = ask("Введите описание для набора данных :"_cp, name, 40, 30, 127, 30);
+    char* answer = askdesc("Введите описание для набора данных :"_cp, defdesc ? defdesc : name);
     sfree(name);
-    if (!answer || answer[0] == '\n') {
-        sfree(answer);
-        return;
-    }
+    if (!answer) return 0;
 
     // The data file is created, never replaced: a file of that number that appeared while
     // the description was typed keeps its bytes, and the set takes the next free number.
-    char* data = makestr(dsyms ? dsyms : "", "\n");
+    char* data = makestr(values ? values : "", "\n");
     int rc = EEXIST;
     name = nullptr;
     while (rc == EEXIST && k != 0) {
@@ -320,45 +341,32 @@ void svdata() {
         message(0, k == 0 ? "Библиотека заполнена"_cp : "Проблема : недостаточно места на диске."_cp);
         sfree(name);
         sfree(answer);
-        return;
+        return 0;
     }
-    char* note = makenote(k, answer);
+    // The index keeps a description in its 30 cells, blanks after the words.
+    std::string desc = answer;
+    desc.resize(30, ' ');
+    char* note = makenote(k, desc.c_str());
     sfree(answer);
 
-    // The new index replaces the old one whole or not at all.
-    char** lines = static_cast<char**>(salloc(numlib + 2, sizeof(char*)));
-    char* count = makeitoa(numlib + 1);
-    lines[0] = makestr(count, "\n");
-    sfree(count);
-    for (int i = 1; i <= numlib; ++i) lines[i] = makenote(libnum[i], datlib[i]);
-    lines[numlib + 1] = note;
-    std::size_t total = 0;
-    for (int i = 0; i <= numlib + 1; ++i) total += std::strlen(lines[i]);
-    char* whole = static_cast<char*>(salloc(total + 1, 1));
-    char* at = whole;
-    for (int i = 0; i <= numlib + 1; ++i) {
-        std::size_t l = std::strlen(lines[i]);
-        std::memcpy(at, lines[i], l);
-        at += l;
-        sfree(lines[i]);
-    }
-    sfree(lines);
-    char* idx = makestr(flname, ".fls");
-    rc = file_replace(idx, whole, total);
-    sfree(whole);
-    sfree(idx);
+    rc = putindex(0, note) ? 0 : EIO;
+    sfree(note);
     if (rc != 0) {
         // No index lists the new data file: it goes too, or it would hold its number
         // (and its room on a full disk) for nothing.
         file_remove(name);
         sfree(name);
         message(0, "Проблема : недостаточно места на диске... "_cp);
-        return;
+        return 0;
     }
-    sfree(name);
     droplib();
     readlib();
+    std::string done = "Набор записан в библиотеку, файл "_cp;
+    done += name;
+    sfree(name);
+    status_keep(done.c_str());
     bell();
+    return k;
 }
 
 void library_reset() {

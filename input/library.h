@@ -16,4 +16,12 @@ void inpinit();
 int inpmenu();
 int inpload(int i);
 void svdata();
+// Stores the value string as a new set, its description asked for with defdesc (the new
+// data file's name when null) as the default: the set's number, or 0 when nothing was
+// stored (the reason shown).
+int storeset(const char* values, const char* defdesc);
+// The index could not be read this run: says so and is true, and the caller writes nothing.
+bool refused();
+// The form's data become the value string buf of num values (a tracked block, taken over).
+void takevalues(char* buf, int num);
 

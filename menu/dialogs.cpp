@@ -1,5 +1,6 @@
 // The modal boxes: a message until Enter, a one-line text entry with a default, and a
 // yes/no question. Each saves the area it covers, shadow included, and gives it back.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -163,6 +164,109 @@ char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int
     sfree(buf);
     return ans;
 }
+
+namespace {
+// A one-line entry of maxlen cells, edited as the text entry edits its field, shown through
+// a window of vis cells that scrolls to keep the cursor in view. The first typed character
+// replaces the default, Space first clears it. The answer without leading and trailing
+// blanks, the default when nothing is left; null on Esc.
+char* askline(const char* quest, const char* def, int maxlen, int vis) {
+    int ql = static_cast<int>(std::strlen(quest));
+    int w = std::max(vis + 8, ql + 6);
+    if (w > 78) w = 78;
+    if (vis > w - 8) vis = w - 8;
+    int left = 40 - w / 2, right = left + w - 1;
+    const int n = maxlen;
+    auto* buf = static_cast<unsigned char*>(salloc((w + 2) * 16, 1));
+    auto* ans = static_cast<char*>(salloc(n + 2, 1));
+    int p = std::min(static_cast<int>(std::strlen(def)), n);
+    std::memset(ans, ' ', static_cast<std::size_t>(n + 1));
+    std::memcpy(ans, def, static_cast<std::size_t>(p));
+    int off = 0;
+    save_video(9, left, 15, right, buf, 1);
+    clw(9, left, w, 7, 127);
+    draw_border(9, left, 15, right, 127);
+    write_string(11, left + (w - ql) / 2, quest, 127, ql);
+    bool touched = false, esc = false;
+    int f = 40 - vis / 2;
+    for (bool done = false; !done;) {
+        if (p < off) off = p;
+        if (p > off + vis - 1) off = p - vis + 1;
+        int used = n;
+        while (used > 0 && ans[used - 1] == ' ') --used;
+        // The field's cells f .. f + vis - 1; marks beside them tell that more of the name
+        // lies to either side.
+        char seg[80];
+        seg[0] = off > 0 ? '<' : ' ';
+        std::memcpy(seg + 1, ans + off, static_cast<std::size_t>(vis));
+        seg[vis + 1] = off + vis < used ? '>' : ' ';
+        seg[vis + 2] = 0;
+        write_string(13, f - 2, seg, 30, vis + 2);
+        paint(13, f - 2, f - 1, 127);
+        paint(13, f + vis, f + vis + 1, 127);
+        goto_xy(13, f + p - off);
+        bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
+        int key = getsym();
+        switch (key) {
+        case k_bs:
+            touched = true;
+            if (p > 0) {
+                std::memmove(ans + p - 1, ans + p, static_cast<std::size_t>(n - p));
+                ans[n - 1] = ' ';
+                --p;
+            }
+            break;
+        case k_del:
+            if (p < n) {
+                std::memmove(ans + p, ans + p + 1, static_cast<std::size_t>(n - p - 1));
+                ans[n - 1] = ' ';
+                touched = true;
+            }
+            break;
+        case k_left: touched = true; if (p > 0) --p; break;
+        case k_right: touched = true; if (p < n) ++p; break;
+        case k_home: touched = true; p = 0; break;
+        case k_end: touched = true; p = used; break;
+        case k_enter: done = true; break;
+        case k_esc: esc = done = true; break;
+        default:
+            if (key >= 32 && key <= 255) {
+                if (!touched) {   // the first typed character replaces the whole default
+                    std::memset(ans, ' ', static_cast<std::size_t>(n));
+                    p = 0;
+                    touched = true;
+                    if (key == k_space) break;
+                }
+                if (p < n)
+                    ans[p++] = static_cast<char>(key);
+                else
+                    bell();
+            }
+            break;
+        }
+    }
+    restore_video(9, left, 15, right, buf, 1);
+    sfree(buf);
+    if (esc) {
+        sfree(ans);
+        return nullptr;
+    }
+    int a = 0, e = n;
+    while (a < e && ans[a] == ' ') ++a;
+    while (e > a && ans[e - 1] == ' ') --e;
+    if (e == a) {
+        sfree(ans);
+        return makestr(def, "");
+    }
+    std::memmove(ans, ans + a, static_cast<std::size_t>(e - a));
+    ans[e - a] = 0;
+    return ans;
+}
+}  // namespace
+
+char* askfile(const char* quest, const char* def) { return askline(quest, def, 60, 30); }
+
+char* askdesc(const char* quest, const char* def) { return askline(quest, def, 30, 30); }
 
 int askbin(int mode, const char* quest, int pos1, int escf) {
     int m = middle_row(mode);

@@ -24,10 +24,17 @@ int list_row(mouse_at m, int x, int y, int v, int len) {
 // The item under the cursor when Del asked to remove it; null: Del is no key here.
 int* delitem = nullptr;
 
-int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl) {
-    int choice = 0;
+// The first row shown when item choice is the current one: it stays on the sixth row
+// except near either end of the list.
+int toprow(int choice, int count) {
+    int t = choice - 5;
+    if (t > count - rows_shown) t = count - rows_shown;
+    return t < 0 ? 0 : t;
+}
+
+int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl, int choice) {
     bottom(hint);
-    write_string(x, y, menu[0], 32, len);
+    write_string(x + choice, y, menu[choice], 32, len);
     for (;;) {
         int key = getsym();
         if (key == k_del && delitem) {
@@ -68,8 +75,8 @@ int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl
     }
 }
 
-int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int fl) {
-    int choice = 0, top = 0;
+int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int fl, int choice) {
+    int top = toprow(choice, count);
     bottom(hint);
     for (;;) {
         write_string(x + choice - top, y, menu[choice], 32, len);
@@ -110,10 +117,7 @@ int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int
         if (to == stay) continue;
         // No wrap-around: a long list stops at its ends.
         choice = to < 0 ? 0 : to >= count ? count - 1 : to;
-        // The current item stays on the sixth row except near either end of the list.
-        int t = choice - 5;
-        if (t > count - rows_shown) t = count - rows_shown;
-        if (t < 0) t = 0;
+        int t = toprow(choice, count);
         if (t != top) {
             top = t;
             for (int i = 0; i < rows_shown; ++i) write_string(x + i, y, menu[top + i], 112, len);
@@ -141,14 +145,16 @@ statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf
 int menudynact(const char* const* menu, statmenu* buff, int* del) {
     statmenu* b = buff;
     delitem = del;
+    int start = del && *del > 0 && *del < b->count ? *del : 0;
     int v = b->count < rows_shown ? b->count : rows_shown;
+    int top = b->count <= rows_shown ? 0 : toprow(start, b->count);
     save_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
     clw(b->x, b->y, b->endy - b->y + 1, b->endx - b->x + 1, 112);
     draw_border(b->x, b->y, b->endx, b->endy, 112);
-    for (int i = 0; i < v; ++i) write_string(b->x + 1 + i, b->y + 1, menu[i], 112, b->len);
+    for (int i = 0; i < v; ++i) write_string(b->x + 1 + i, b->y + 1, menu[top + i], 112, b->len);
     int r = b->count <= rows_shown
-                ? getrespdyn(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf)
-                : getrespdynbig(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf);
+                ? getrespdyn(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf, start)
+                : getrespdynbig(b->x + 1, b->y + 1, b->count, b->len, menu, b->escf, start);
     delitem = nullptr;
     restore_video(b->x, b->y, b->endx, b->endy, b->p, b->shf);
     return r;

@@ -23,7 +23,8 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
 statmenu* helpwininit(const char* const* menu, const char* head, int count);
 void helpwinact(const char* const* menu, statmenu* buff, int nv, int bnv);
 statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf, int shf);
-// With del given, Del leaves the list with -4 and *del the item under the cursor.
+// With del given, the cursor starts on item *del, and Del leaves the list with -4 and *del
+// the item under the cursor.
 int menudynact(const char* const* menu, statmenu* buff, int* del = nullptr);
 
 void menulininit(int x, int y, const char* menu, const char* keys, int cnt);
@@ -38,3 +39,7 @@ void menuline_reset();
 void message(int mode, const char* st);
 char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);
 int askbin(int mode, const char* quest, int pos1, int escf);
+// The name dialogs: a file name of at most 60 characters, a description of at most 30,
+// each without leading and trailing blanks, the default when empty; null on Esc.
+char* askfile(const char* quest, const char* def);
+char* askdesc(const char* quest, const char* def);

@@ -1,13 +1,16 @@
 // The save menu: storing the input data in the library, exporting the form text, the
-// results text or both to a ".res" file of 80-byte lines, and the picture to a ".svg" file.
+// results text or both to a ".res" file of 80-byte lines, the picture to a ".svg" file and
+// the edges to a plain edge file.
 #include "save/save.h"
 
 #include <cstring>
+#include <string>
 
 #include "console/keys.h"
 #include "console/sound.h"
 #include "console/video.h"
 #include "input/form.h"
+#include "input/import.h"
 #include "input/library.h"
 #include "input/user.h"
 #include "memory/alloc.h"
@@ -19,13 +22,14 @@
 
 namespace {
 const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,
-                               "Все данные "_cp, "Схема"_cp};
+                               "Все данные "_cp, "Схема"_cp, "Граф"_cp};
 const char* const savenot[] = {
     "Запомнить входные данные во внутреннем формате"_cp,
     "Записать вх. данные в текстовый файл"_cp,
     "Записать результаты в текстовый файл"_cp,
     "Записать все данные в текстовый файл"_cp,
     "Записать рисунок графа, трапеций и точек в файл .svg"_cp,
+    "Записать рёбра в текстовый файл"_cp,
 };
 statmenu* savmnu;
 
@@ -45,17 +49,22 @@ int putlines(char* buf, const list* adr, int rows) {
 }
 }  // namespace
 
-void saveinit() { savmnu = menustatinit(savecho, "БАРВС"_cp, 5, 1, 8, 1, 1); }
+void saveinit() { savmnu = menustatinit(savecho, "БАРВСГ"_cp, 6, 1, 8, 1, 1); }
 
 int save() {
     for (;;) {
-        int r = menustatact(savecho, savenot, save_flags, savmnu);
+        // The edges go out whenever the form's text does.
+        char flags[7] = "000000";
+        for (int i = 0; i < 5 && save_flags && save_flags[i]; ++i) flags[i] = save_flags[i];
+        flags[5] = flags[1];
+        int r = menustatact(savecho, savenot, flags, savmnu);
         switch (r) {
         case 0: svdata(); break;
         case 1: svarea(0, darea0, dmrow, nullptr, 0); break;
         case 2: svarea(0, varea0, vmrow, nullptr, 0); break;
         case 3: svarea(1, darea0, dmrow, varea0, vmrow); break;
         case 4: svpicture(); break;
+        case 5: svgraph(); break;
         case -1: status(" "); return 0;
         case -2: status(" "); return 1;
         case -3: status(" "); return -1;
@@ -65,16 +74,11 @@ int save() {
 }
 
 namespace {
-// Asks for the file name with the given question, preset "forprn": trailing blanks
-// removed, ext appended. Null when the user leaves the dialog.
+// Asks for the file name with the given question, preset "forprn", ext appended. Null
+// when the user leaves the dialog.
 char* askname(const char* question, const char* ext) {
-    char* answer = ask(question, "forprn", 30, 8, 127, 30);
-    if (!answer || answer[0] == '\n') {
-        sfree(answer);
-        return nullptr;
-    }
-    std::size_t n = std::strlen(answer);
-    while (n > 0 && answer[n - 1] == ' ') answer[--n] = 0;
+    char* answer = askfile(question, "forprn");
+    if (!answer) return nullptr;
     char* name = makestr(answer, ext);
     sfree(answer);
     return name;
@@ -95,6 +99,10 @@ void putout(char* name, const char* data, std::size_t len) {
         sfree(name);
         return;
     }
+    // Said in words too: the beeps alone are lost with the sound off.
+    std::string done = "Записано в файл "_cp;
+    done += name;
+    status_keep(done.c_str());
     sfree(name);
     bell();
     bell();
@@ -124,6 +132,20 @@ void svpicture() {
     char* doc = svgpicture(dsyms, varea0, vmrow, &len);
     putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
+}
+
+// The current input as a plain edge file, named and written as the text export is.
+void svgraph() {
+    status("Запись рёбер в текстовый файл"_cp);
+    // A file of no edges would be one that no reader takes back.
+    std::string text = edgetext(dsyms);
+    if (text.empty() || text[0] == '0' || text[0] == '-') {
+        message(0, "Во входных данных нет рёбер: записывать нечего"_cp);
+        return;
+    }
+    char* name = askname("Введите имя файла .txt :"_cp, ".txt");
+    if (!name) return;
+    putout(name, text.data(), text.size());
 }
 
 void save_reset() { savmnu = nullptr; }

@@ -8,4 +8,4 @@ void save_reset();
 int save();
 void svarea(int mode, list* adr1, int row1, list* adr2, int row2);
 void svpicture();
-void svpicture();
+void svgraph();   // the edges of the input as a plain edge file

@@ -34,7 +34,7 @@ std::string password;   // the access password, CP866
 void take_password() {
     locale_open();
     const char* p = std::getenv("ZOK_PASSWORD");
-    if (!p) {
+    if (!p || !*p) {   // set but empty means the default, as with every setting
         password = "mib";
         return;
     }

@@ -3,6 +3,7 @@
 #include "task/results.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/cursor.h"
 #include "console/keys.h"
@@ -13,6 +14,7 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "task/crossing.h"
 #include "task/geometry.h"
 #include "task/math.h"
 #include "task/view.h"
@@ -128,8 +130,11 @@ const char* find() {
     return "Поиск продолжен с начала текста"_cp;
 }
 
-// Drops the previous results and builds the text anew from the current input values.
+// Drops the previous results and builds the text anew from the current input values. Input
+// that is no planar graph is computed all the same, after a word on where it fails.
 void preprocess() {
+    std::string meet = meetmessage(valuesmeeting(dsyms));
+    if (!meet.empty()) message(0, meet.c_str());
     // The chain exists only once a calculation has run.
     if (varea0) clmem(varea0, vmrow);
     parkdata();

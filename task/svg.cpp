@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
+#include "task/crossing.h"
 #include "task/geometry.h"
 #include "task/svgparts.h"
 
@@ -83,6 +85,19 @@ void writetraps(const frame& f, const std::vector<region>& traps) {
                 "Трапеция: y от " + num(t.lo) + " до " + num(t.hi) + "; слева " + sidename(t.l) +
                     ", справа " + sidename(t.r));
     }
+}
+// The point where two edges meet, when the input is no planar graph: a ring over it all,
+// in the drawing's graph coordinates, its sizes the page's divided by the scale.
+void writemeeting(const char* values, const sizes& z, double s) {
+    meeting m = valuesmeeting(values);
+    if (m.kind == mk_none) return;
+    std::string why = cp866::to_utf8(meetmessage(m));
+    put("<circle fill=\"none\" stroke=\"#c2185b\"");
+    attr("stroke-width", 2 / s);
+    attr("cx", static_cast<double>(m.xn) / static_cast<double>(m.d));
+    attr("cy", static_cast<double>(m.yn) / static_cast<double>(m.d));
+    attr("r", 2.5 * z.rq / s);
+    put("><title>" + why + "</title></circle>\n");
 }
 }  // namespace
 
@@ -209,6 +224,7 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
         segline("edge", e->a->x, e->a->y, e->b->x, e->b->y, "Ребро " + edgename(e));
     put("</g>\n<g>\n");
     for (const shown& q : sh) writepoint(q, m, z);
+    writemeeting(values, z, s);
     put("</g>\n</g>\n<g>\n");
     for (const shown& q : sh)
         if (!q.inside) writefar(q, m, z);

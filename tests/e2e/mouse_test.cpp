@@ -161,14 +161,15 @@ TEST_F(mouse_test, ListMenuOfTheLibrary) {
     wheel(run, false);
     EXPECT_TRUE(wait_lit(run, 23, 4)) << "set 2";
     for (int i = 0; i < 15; ++i) wheel(run, false);
-    EXPECT_TRUE(wait_lit(run, 23, 12)) << "set 13, on the bottom row";
-    EXPECT_TRUE(tmux_wait_text(run, "set 13"));
-    EXPECT_EQ(tmux_row(run, 2, 23, 27), "set 3") << "the window shows items 3..13";
+    EXPECT_TRUE(wait_lit(run, 23, 12)) << "the import entry, the last, on the bottom row";
+    EXPECT_TRUE(tmux_wait_text(run, "Из текстового файла ..."));
+    EXPECT_EQ(tmux_row(run, 11, 23, 28), "set 13");
+    EXPECT_EQ(tmux_row(run, 2, 23, 27), "set 4") << "the window shows items 4..14";
     wheel(run, false);   // at the bottom: stays
     EXPECT_FALSE(tmux_wait_gone(run, "set 13", 200));
-    click(run, 5, 26);   // the fourth row: set 6
+    click(run, 5, 26);   // the fourth row: set 7
     EXPECT_TRUE(tmux_wait_text(run, "Необходимо ввести размерность"));
-    EXPECT_EQ(tmux_row(run, 3, 1, 78), edge_line("...6", "...0", "...6", "...9"));
+    EXPECT_EQ(tmux_row(run, 3, 1, 78), edge_line("...7", "...0", "...7", "...9"));
     // Esc, "Нет"; the list again, left by a click outside it.
     tmux_keys(run, {"Escape"});
     ASSERT_TRUE(tmux_wait_text(run, "Запомнить новые данные ?"));

@@ -120,7 +120,7 @@ TEST_F(robust_paste_test, BurstIntoTheExportNameAsTypedOneByOne) {
     keys k = name_burst(3, 400);
     // The name as the user's shell shows it: in the locale's encoding (UTF-8 in these
     // runs). Names were once written in CP866 bytes, and this test expected those.
-    std::string want = cp866::to_utf8(ask_model(k, "forprn", 8)) + ".res";
+    std::string want = cp866::to_utf8(name_model(k, "forprn")) + ".res";
     ASSERT_TRUE(name_dialog(run));
     for (int key : k) tmux_text(run, bytes_of(key));
     std::string slow = exported_name(run);
@@ -140,7 +140,7 @@ TEST_F(robust_paste_test, TenThousandKeysPastedIntoTheExportName) {
     for (int key : k) all += bytes_of(key);
     ASSERT_TRUE(name_dialog(run));
     paste(run, all);
-    EXPECT_EQ(exported_name(run), cp866::to_utf8(ask_model(k, "forprn", 8)) + ".res")
+    EXPECT_EQ(exported_name(run), cp866::to_utf8(name_model(k, "forprn")) + ".res")
         << "the name in the locale's encoding";
 }
 

@@ -87,7 +87,18 @@ std::string loaded(const std::string& file) {
     std::string s = file;
     for (char& c : s)
         if (c == '\n') c = 0;
-    return s;
+    // Every field of the task is a number: blanks around a value's digits are dropped.
+    std::string out, v;
+    for (char c : std::string(s.c_str())) {
+        if (c != '\x01') {
+            v += c;
+            continue;
+        }
+        std::size_t a = v.find_first_not_of(' '), b = v.find_last_not_of(' ');
+        out += (a == std::string::npos ? std::string() : v.substr(a, b - a + 1)) + '\x01';
+        v.clear();
+    }
+    return out + v;
 }
 
 // Stores the current values (the last set loaded, or the defaults) as a new set, the

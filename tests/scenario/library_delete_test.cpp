@@ -46,13 +46,18 @@ struct LibraryDelete : ::testing::Test {
         for (int i = 0; i < down; ++i) k.push_back(k_down);
         return run_scenario(2, k + keys{k_del} + answer, &dir);
     }
-    // The list shown at the start of a run: the texts of its rows after "Клавиатура".
+    // The list shown at the start of a run: the texts of its rows after "Клавиатура", up
+    // to the import entry, which closes every list.
     std::vector<std::string> listed() {
         scenario s = run_scenario(2, {k_enter}, &dir);
         std::vector<std::string> out;
         for (int r = 3; r < 13; ++r) {
             std::string t = s.text(r, 23, 28);
             if (s.text(r, 21, 21) != "│") break;   // the bottom frame line: the list ends
+            if (s.text(r, 23, 45) == "Из текстового файла ...") {
+                EXPECT_EQ(s.text(r + 1, 21, 21), "└") << "the import entry comes last";
+                break;
+            }
             out.push_back(t);
         }
         return out;
@@ -86,7 +91,8 @@ TEST_F(LibraryDelete, FirstMiddleLast) {
         EXPECT_EQ(s.text(2, 23, 32), "Клавиатура") << c.set;
         EXPECT_EQ(s.text(3, 23, 28), names[c.left[0] - 1]) << c.set;
         EXPECT_EQ(s.text(4, 23, 28), names[c.left[1] - 1]) << c.set;
-        EXPECT_EQ(s.text(5, 22, 31), "──────────") << "the frame closes after two sets";
+        EXPECT_EQ(s.text(5, 23, 45), "Из текстового файла ...") << "after the two sets";
+        EXPECT_EQ(s.text(6, 22, 31), "──────────") << "the frame closes after the import entry";
         EXPECT_EQ(listed(), (std::vector<std::string>{names[c.left[0] - 1], names[c.left[1] - 1]})) << c.set;
         for (int n = 1; n <= 2; ++n)
             EXPECT_EQ(loads(n), count_line(".." + std::to_string(c.left[static_cast<std::size_t>(n - 1)]))) << c.set;
@@ -127,12 +133,14 @@ TEST_F(LibraryDelete, TheLastOneLeavesTheKeyboardAlone) {
     for (int k = 1; k <= 3; ++k) EXPECT_FALSE(has_file(dir + "/d_s_2.d" + std::to_string(k)));
     scenario s = run_scenario(2, {k_enter}, &dir);
     EXPECT_EQ(s.text(2, 23, 32), "Клавиатура");
-    EXPECT_EQ(s.text(3, 22, 33), "────────────") << "one item";
+    EXPECT_EQ(s.text(3, 23, 45), "Из текстового файла ...");
+    EXPECT_EQ(s.text(4, 22, 33), "────────────") << "two items";
     EXPECT_NE(s.text(22).find("В библиотеке входных данных нет файлов"), std::string::npos);
-    // Deleting the last of them in one run goes straight on to the keyboard's menu.
+    // Deleting the last of them in one run goes straight on to the keyboard's menu; after
+    // each deletion the cursor stands on the set that took the deleted one's place.
     SetUp();
-    scenario one = run_scenario(2, {k_enter, k_down, k_del, k_left, k_enter, k_down, k_del, k_left, k_enter,
-                                    k_down, k_del, k_left, k_enter},
+    scenario one = run_scenario(2, {k_enter, k_down, k_del, k_left, k_enter, k_del, k_left, k_enter,
+                                    k_del, k_left, k_enter},
                                 &dir);
     EXPECT_EQ(get_file(dir + "/d_s_2.fls"), "0\n");
     EXPECT_NE(one.text(22).find("В библиотеке входных данных нет файлов"), std::string::npos);

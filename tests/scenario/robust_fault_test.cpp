@@ -113,9 +113,11 @@ TEST(Faults, LibraryFilesThatAreNoRegularFiles) {
         const char* listed;   // on the page once the source menu is open
         const char* load;     // the message after choosing set 1; none: not listed
     } cases[] = {
-        {"index is a directory", "dir", "", "В библиотеке входных данных нет файлов", nullptr},
-        {"index is a FIFO", "fifo", "", "В библиотеке входных данных нет файлов", nullptr},
-        {"index is a symlink loop", "loop", "", "В библиотеке входных данных нет файлов", nullptr},
+        // An index that is there but cannot be read is no empty library: a message at the
+        // start says so; Enter on it, and the source menu has nothing to list.
+        {"index is a directory", "dir", "", "Индекс библиотеки d_s_2.fls не читается: это не обычный файл", nullptr},
+        {"index is a FIFO", "fifo", "", "Индекс библиотеки d_s_2.fls не читается: это не обычный файл", nullptr},
+        {"index is a symlink loop", "loop", "", "Индекс библиотеки d_s_2.fls не читается: ссылки ведут по кругу", nullptr},
         {"data file is a FIFO", "1\n1 набор\n", "fifo", "набор", "Ошибка чтения файла входных данных  d_s_2.d1"},
         {"data file is a symlink loop", "1\n1 набор\n", "loop", "В библиотеке входных данных нет файлов", nullptr},
         {"data file is a directory", "1\n1 набор\n", "dir", "набор", "Ошибка чтения файла входных данных  d_s_2.d1"},
@@ -135,11 +137,18 @@ TEST(Faults, LibraryFilesThatAreNoRegularFiles) {
         make(dir + "/d_s_2.fls", cp866::from_utf8(c.index));
         if (*c.data1) make(dir + "/d_s_2.d1", c.data1);
         // The source menu; then its second entry, if any, and Enter for a message.
-        scenario menu = run_scenario(2, {k_enter}, &dir);
+        bool index_bad = std::string(c.index).size() < 5;
+        scenario menu = run_scenario(2, index_bad ? std::vector<int>{} : std::vector<int>{k_enter}, &dir);
         ASSERT_EQ(menu.code, script_end) << c.what;
         std::string shown;
         for (int x = 0; x < 25; ++x) shown += menu.text(x);
         EXPECT_NE(shown.find(c.listed), std::string::npos) << c.what << ": " << shown;
+        if (index_bad) {
+            scenario empty = run_scenario(2, {k_enter, k_enter}, &dir);
+            shown.clear();
+            for (int x = 0; x < 25; ++x) shown += empty.text(x);
+            EXPECT_NE(shown.find("В библиотеке входных данных нет файлов"), std::string::npos) << c.what;
+        }
         if (c.load) {
             scenario load = run_scenario(2, {k_enter, k_down, k_enter}, &dir);
             ASSERT_EQ(load.code, script_end) << c.what;

@@ -77,7 +77,7 @@ TEST(Paste, TenThousandKeysIntoTheExportName) {
         else
             burst.push_back(r == 6 ? k_left : r == 7 ? k_right : r == 8 ? k_bs : k_del);
     }
-    std::string name = ask_model(burst, "forprn", 8);
+    std::string name = name_model(burst, "forprn");
     ASSERT_FALSE(name.empty());
     // The data entered, then "Запись", "Аргументы", the burst, Enter.
     keys k = keys{k_enter, k_enter, k_esc, k_enter, k_esc, hot("З"), hot("А")} + burst + keys{k_enter};
@@ -87,7 +87,8 @@ TEST(Paste, TenThousandKeysIntoTheExportName) {
     std::vector<std::string> res;
     for (const auto& [f, body] : robust::snapshot(dir)) res.push_back(f);
     ASSERT_EQ(res.size(), 1u) << "one export";
-    EXPECT_EQ(cp866::to_utf8(res[0]), cp866::to_utf8(name + ".res"));
+    // The name on disk is in the locale's encoding (UTF-8 here).
+    EXPECT_EQ(res[0], cp866::to_utf8(name + ".res"));
     EXPECT_EQ(robust::check_res(robust::readfile(dir + "/" + res[0])), "");
     std::filesystem::remove_all(dir);
 }

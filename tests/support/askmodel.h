@@ -47,3 +47,21 @@ inline std::string ask_model(const std::vector<int>& ks, const std::string& def,
     while (!a.empty() && a.back() == ' ') a.pop_back();
     return a;
 }
+
+// The same for the name dialogs: 60 cells all of which can be filled, Space as the first
+// typed key clears the default without a blank, the answer without leading and trailing
+// blanks and the default when nothing is left.
+inline std::string name_model(const std::vector<int>& ks, const std::string& def) {
+    std::vector<int> k = ks;
+    std::size_t first = 0;
+    while (first < k.size() && !(k[first] >= 32 && k[first] <= 255) && k[first] != k_bs &&
+           k[first] != k_del && k[first] != k_left && k[first] != k_right)
+        ++first;
+    // Space first: the default goes and nothing is typed, as a first character that is
+    // typed over at once.
+    bool space = first < k.size() && k[first] == ' ';
+    std::string a = ask_model(space ? std::vector<int>(k.begin() + first + 1, k.end()) : k,
+                              space ? "" : def, 61);
+    std::size_t lead = a.find_first_not_of(' ');
+    return lead == std::string::npos ? def : a.substr(lead);
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/edgefile.h"
 #include "platform/cp866.h"
 #include "tests/support/xml.h"
 
@@ -233,6 +234,11 @@ inline std::string check_written(const std::string& dir,
             e = check_res(body);
         } else if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".svg") == 0) {
             e = check_svg(body);
+        } else if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0) {
+            edgeread r;   // the save menu's edges: a plain edge file within the form's limits
+            if (!parse_edges(body.data(), body.size(), form_limits, &r))
+                e = "no plain edge file: line " + std::to_string(r.fault.line) + ": " +
+                    edgewhy(r.fault, form_limits, false);
         } else {
             e = "a file the program has no reason to write";
         }

@@ -132,40 +132,50 @@ TEST_F(LibraryFiles, EmptyLibraryOffersTheKeyboardAlone) {
 TEST_F(LibraryFiles, LoadTakesOnlyFilesThatFitTheForm) {
     const std::string d = vals(default_values);
     std::string edges16 = vals("10/20/30/20/10/0/10/20/30/0/30/20/10/0/30/20/");
+    const char* const sep = "нет разделителя после последнего значения";
     struct {
         const char* name;
         std::string bytes;
-        int values;   // 0: refused
+        int values;        // 0: refused
+        const char* why;   // the message after the file's name
     } cases[] = {
-        {"the default data", d + "\n", 17},
-        {"no line end", d, 17},
-        {"one edge", vals("1/1/2/3/4/\n"), 5},
-        {"an empty coordinate (the confirmation refuses it later)", vals("1//2/3/4/\n"), 5},
-        {"a count with leading zeros", vals("004/") + edges16 + "\n", 17},
-        {"digits and a line end only", "4101020\n", 0},
-        {"an empty file", "", 0},
-        {"a line end only", "\n", 0},
-        {"a count above the edges", vals("5/") + edges16 + "\n", 0},
-        {"a count below the edges", vals("3/") + edges16 + "\n", 0},
-        {"an empty count with edges", vals("/") + edges16 + "\n", 0},
-        {"a count of edges without edges", vals("2/\n"), 0},
-        {"values beyond whole edges", d + vals("7/\n"), 0},
-        {"a coordinate longer than its field", vals("1/12345/0/9/9/\n"), 0},
-        {"a count longer than its field", vals("0004/") + edges16 + "\n", 0},
-        {"a letter", vals("1/1a/0/9/9/\n"), 0},
-        {"a minus sign", vals("1/-5/0/9/9/\n"), 0},
-        {"a blank", vals("1/ 5/0/9/9/\n"), 0},
-        {"a line end inside", vals("1/\n1/0/9/9/\n"), 0},
-        {"a NUL inside", std::string("1\x01" "1\0" "1\x01" "0\x01" "9\x01" "9\x01\n", 13), 0},
+        {"the default data", d + "\n", 17, nullptr},
+        {"no line end", d, 17, nullptr},
+        {"one edge", vals("1/1/2/3/4/\n"), 5, nullptr},
+        {"an empty coordinate (the confirmation refuses it later)", vals("1//2/3/4/\n"), 5, nullptr},
+        {"a count with leading zeros", vals("004/") + edges16 + "\n", 17, nullptr},
+        {"digits and a line end only", "4101020\n", 0, sep},
+        {"an empty file", "", 0, "файл пуст"},
+        {"a line end only", "\n", 0, "файл пуст"},
+        {"a count above the edges", vals("5/") + edges16 + "\n", 0, "рёбер 5, а координат 16 (нужно 20)"},
+        {"a count below the edges", vals("3/") + edges16 + "\n", 0, "рёбер 3, а координат 16 (нужно 12)"},
+        {"an empty count with edges", vals("/") + edges16 + "\n", 0, "число рёбер \"\": нужно 1..999"},
+        {"a count of edges without edges", vals("2/\n"), 0, "рёбер 2, а координат 0 (нужно 8)"},
+        {"a count of zero", vals("0/\n"), 0, "число рёбер \"0\": нужно 1..999"},
+        {"values beyond whole edges", d + vals("7/\n"), 0, "рёбер 4, а координат 17 (нужно 16)"},
+        {"a coordinate longer than its field", vals("1/12345/0/9/9/\n"), 0,
+         "ребро 1, значение \"12345\": нужно целое число 0..9999"},
+        {"a count longer than its field", vals("0004/") + edges16 + "\n", 0,
+         "число рёбер \"0004\": нужно 1..999"},
+        {"a count past the form", vals("1000/") + edges16 + "\n", 0, "число рёбер \"1000\": нужно 1..999"},
+        {"a letter", vals("1/1a/0/9/9/\n"), 0, "ребро 1, значение \"1a\": нужно целое число 0..9999"},
+        {"a minus sign", vals("1/-5/0/9/9/\n"), 0, "ребро 1, значение \"-5\": нужно целое число 0..9999"},
+        {"a letter in the third edge", vals("3/1/1/1/1/2/2/2/2/3/3/x/3/\n"), 0,
+         "ребро 3, значение \"x\": нужно целое число 0..9999"},
+        {"a blank inside a number", vals("1/1 5/0/9/9/\n"), 0,
+         "ребро 1, значение \"1 5\": нужно целое число 0..9999"},
+        {"a line end inside", vals("1/\n1/0/9/9/\n"), 0, "ребро 1, значение: нужно целое число 0..9999"},
+        {"a NUL inside", std::string("1\x01" "1\0" "1\x01" "0\x01" "9\x01" "9\x01\n", 13), 0,
+         "ребро 1, значение: нужно целое число 0..9999"},
         // A file edited on another system: a CR before the LF is part of the line end.
         // (Such files were refused once; they are the same set.)
-        {"CR LF at the end", d + "\r\n", 17},
-        {"a CR alone at the end", d + "\r", 0},
-        {"CR LF twice", d + "\r\n\r\n", 0},
-        {"bytes after the line end", d + "\nxyz", 0},
-        {"two line ends", d + "\n\n", 0},
-        {"the last value unterminated", d + "20\n", 0},
-        {"a huge file", std::string(200000, '\x01'), 0},
+        {"CR LF at the end", d + "\r\n", 17, nullptr},
+        {"a CR alone at the end", d + "\r", 0, sep},
+        {"CR LF twice", d + "\r\n\r\n", 0, sep},
+        {"bytes after the line end", d + "\nxyz", 0, sep},
+        {"two line ends", d + "\n\n", 0, sep},
+        {"the last value unterminated", d + "20\n", 0, sep},
+        {"a huge file", std::string(200000, '\x01'), 0, "файл слишком велик"},
     };
     put_file("d_s_2.fls", "1\n1 x\n");
     for (auto& c : cases) {
@@ -190,7 +200,8 @@ TEST_F(LibraryFiles, LoadTakesOnlyFilesThatFitTheForm) {
             continue;
         }
         EXPECT_TRUE(waited) << c.name;
-        EXPECT_EQ(message_text(), "Файл входных данных не соответствует формату") << c.name;
+        EXPECT_EQ(message_text(), std::string("d_s_2.d1: ") + c.why) << c.name;
+        clear_page();
         int r = -1;
         stops({k_enter}, [&r] { r = inpload(1); });
         EXPECT_EQ(r, 0) << c.name;
@@ -201,6 +212,29 @@ TEST_F(LibraryFiles, LoadTakesOnlyFilesThatFitTheForm) {
         EXPECT_EQ(darea0, form) << c.name;
         EXPECT_EQ(dmrow, 5) << c.name;
         EXPECT_EQ(line_text(chain_line(1)), line1) << c.name;
+    }
+}
+
+// Blanks around the digits of a number are read as the computation reads them: the set
+// loads with the blanks gone, where what is left fits the field.
+TEST_F(LibraryFiles, ValuesPaddedByBlanksLoad) {
+    struct {
+        const char* name;
+        std::string bytes, want;
+    } cases[] = {
+        {"a blank before", vals("1/ 5/0/9/9/\n"), vals("1/5/0/9/9/")},
+        {"blanks on both sides", vals("  2 /1/ 2 /3  /   4/5/6/7/8/\n"), vals("2/1/2/3/4/5/6/7/8/")},
+        {"a field's width of digits among blanks", vals("1/ 9999 /0/0/1/\n"), vals("1/9999/0/0/1/")},
+        {"all blanks: empty", vals("1/    /0/0/1/\n"), vals("1//0/0/1/")},
+    };
+    put_file("d_s_2.fls", "1\n1 x\n");
+    for (auto& c : cases) {
+        put_file("d_s_2.d1", c.bytes);
+        readlib();
+        use_values(default_values);
+        ASSERT_FALSE(stops({}, [] { inpload(1); })) << c.name << ": loaded without a message";
+        EXPECT_EQ(std::string(dsyms), c.want) << c.name;
+        EXPECT_EQ(dsymnum, count_values(c.want)) << c.name;
     }
 }
 
@@ -444,7 +478,10 @@ TEST_F(LibraryFiles, FilesPastTheirSize) {
     ASSERT_EQ(numlib, 999) << "an index of " << full.size() << " bytes is whole";
     EXPECT_EQ(std::string(datlib[999]), desc30("набор 999"));
     put_file("d_s_2.fls", full + "\n");
-    readlib();
+    ASSERT_TRUE(stops({}, [] { readlib(); })) << "a message says the index cannot be read";
+    EXPECT_EQ(message_text(), "Индекс библиотеки d_s_2.fls не читается: файл слишком велик");
+    clear_page();
+    stops({k_enter}, [] { readlib(); });
     EXPECT_EQ(numlib, 0) << "one byte more is no index";
 
     struct {
@@ -455,7 +492,7 @@ TEST_F(LibraryFiles, FilesPastTheirSize) {
     for (auto& c : indexes) {
         put_file("d_s_2.fls", "1\n1 x\n");
         std::filesystem::resize_file("d_s_2.fls", static_cast<std::uintmax_t>(c.index_size));
-        readlib();
+        EXPECT_FALSE(stops({k_enter}, [] { readlib(); })) << c.name;
         EXPECT_EQ(numlib, 0) << c.name;
     }
 
@@ -470,7 +507,7 @@ TEST_F(LibraryFiles, FilesPastTheirSize) {
         put_file("d_s_2.d1", set_of(1));
         std::filesystem::resize_file("d_s_2.d1", static_cast<std::uintmax_t>(c.size));
         ASSERT_TRUE(stops({}, [] { inpload(1); })) << c.name;
-        EXPECT_EQ(message_text(), "Файл входных данных не соответствует формату") << c.name;
+        EXPECT_EQ(message_text(), "d_s_2.d1: файл слишком велик") << c.name;
         EXPECT_FALSE(stops({k_enter}, [] { inpload(1); })) << c.name;
     }
     ASSERT_EQ(inpload(2), 1) << "the other set still loads";

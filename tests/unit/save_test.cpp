@@ -113,7 +113,7 @@ TEST_F(SaveExport, FileNameFromTheDialog) {
         {typed("ab   ") + keys{k_enter}, "ab.res"},
         {typed("a b") + keys{k_enter}, "a b.res"},
         {keys{k_left, 'x', k_enter}, "forprx.res"},
-        {keys{' ', k_enter}, ".res"},
+        {keys{' ', k_enter}, "forprn.res"},   // nothing left: the default
         {typed("d/x") + keys{k_enter}, "d/x.res"},
         {keys{k_esc}, nullptr},
     };
@@ -344,9 +344,10 @@ TEST_F(SaveExport, PictureItemInTheMenu) {
     calculated calc;
     const int hot_s = static_cast<uchar>("С"_cp[0]);
     save_flags = tracked("11111");
-    EXPECT_TRUE(stops({k_end}, [] { save(); }));
+    EXPECT_TRUE(stops({k_end, k_up}, [] { save(); }));
     EXPECT_EQ(row_text(6, 8, 22), "│ Схема       │") << "the fifth item, the box as wide as before";
-    EXPECT_EQ(row_text(7, 8, 22), "└─────────────┘");
+    EXPECT_EQ(row_text(7, 8, 22), "│ Граф        │");
+    EXPECT_EQ(row_text(8, 8, 22), "└─────────────┘");
     EXPECT_EQ(row_attr(6, 10), 32) << "the cursor on it";
     EXPECT_EQ(row_text(22, 4, 55), "Записать рисунок графа, трапеций и точек в файл .svg");
     EXPECT_TRUE(stops({}, [] { save(); }));
@@ -355,13 +356,13 @@ TEST_F(SaveExport, PictureItemInTheMenu) {
 
     // Disabled until a calculation: no red letter, the hot key does nothing.
     save_flags = tracked("11110");
-    EXPECT_TRUE(stops({hot_s, k_end}, [] { save(); }));
+    EXPECT_TRUE(stops({hot_s, k_end, k_up}, [] { save(); }));
     EXPECT_FALSE(has_file("forprn.svg"));
     EXPECT_EQ(row_attr(6, 10), 0) << "a disabled item under the cursor is black";
     EXPECT_EQ(row_text(24, 3, 50).find("Enter"), std::string::npos);
     EXPECT_TRUE(stops({}, [] { save(); }));
     EXPECT_EQ(row_attr(6, 10), 112);
-    EXPECT_TRUE(stops({k_end, k_enter}, [] { save(); })) << "Enter on it does nothing";
+    EXPECT_TRUE(stops({k_end, k_up, k_enter}, [] { save(); })) << "Enter on it does nothing";
     EXPECT_FALSE(has_file("forprn.svg"));
 }
 
@@ -376,9 +377,9 @@ TEST_F(SaveExport, PictureWrittenUnderTheName) {
         {{keymix_cp("с"), k_enter}, "forprn.svg"},
         {{'C', k_enter}, "forprn.svg"},
         {{'c', k_enter}, "forprn.svg"},
-        {{k_end, k_enter, k_enter}, "forprn.svg"},
+        {{k_end, k_up, k_enter, k_enter}, "forprn.svg"},
         {typed("Сab   ") + keys{k_enter}, "ab.svg"},
-        {keys{keymix_cp("С"), ' ', k_enter}, ".svg"},
+        {keys{keymix_cp("С"), ' ', k_enter}, "forprn.svg"},   // nothing left: the default
         {keys{keymix_cp("С"), k_left, 'x', k_enter}, "forprx.svg"},
         {keys{keymix_cp("С"), k_esc}, nullptr},
     };

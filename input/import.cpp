@@ -1,0 +1,78 @@
+// The way in for a graph made elsewhere: a plain edge file read, stored as a new library
+// set and laid out in the form; and the way out, the current input as such a file.
+#include "input/import.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/video.h"
+#include "input/dataform.h"
+#include "input/edgefile.h"
+#include "input/library.h"
+#include "memory/alloc.h"
+#include "menu/menu.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+
+namespace {
+// An edge file of 999 edges needs some 20 kilobytes; comments may make it longer.
+constexpr std::size_t max_edgefile = 1 << 20;
+}  // namespace
+
+// A plain edge file as a new set of the library and the form's data: the name asked for,
+// the file read, the set stored under the description asked for. On any failure a message
+// says why, nothing is stored and the current data stay.
+int importedges() {
+    status("Чтение рёбер из текстового файла"_cp);
+    if (refused()) return 0;
+    char* name = askfile("Введите имя файла :"_cp, "forprn.txt");
+    if (!name) return 0;
+    char sysname[4096];
+    edgeread r;
+    bool ok = name_to_locale(name, sysname, sizeof sysname) == 0;
+    if (!ok) {
+        r.fault.what = ef_file;
+        r.fault.sys = ENOENT;
+    } else {
+        ok = read_edges(sysname, max_edgefile, form_limits, &r);
+    }
+    status(" ");
+    if (!ok) {
+        // The file and the line where they fit the box's line, the line alone where not.
+        std::string why = edgewhy(r.fault, form_limits, true);
+        std::string line = std::to_string(r.fault.line);
+        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + line : "") + ": " + why;
+        if (t.size() > 72) t = r.fault.line ? "Строка "_cp + line + ": " + why : why;
+        message(0, t.c_str());
+        sfree(name);
+        return 0;
+    }
+    std::string v = std::to_string(r.count) + '\1';
+    for (int c : r.v) v += std::to_string(c) + '\1';
+    int k = storeset(v.c_str(), name);
+    sfree(name);
+    if (k == 0) return 0;
+    char* buf = static_cast<char*>(salloc(v.size() + 1, 1));
+    std::memcpy(buf, v.data(), v.size());
+    takevalues(buf, static_cast<int>(1 + r.v.size()));
+    return 1;
+}
+
+std::string edgetext(const char* values) {
+    std::string out;
+    long count = -1, k = 0;
+    for (const char* p = values; p && *p;) {
+        const char* e = p;
+        while (*e && *e != '\x01') ++e;
+        long v = valueint(p, e);
+        if (count < 0) {
+            count = v;
+            out = std::to_string(v) + "\n";
+        } else if (k < 4 * count) {
+            out += std::to_string(v) + (++k % 4 == 0 ? "\n" : " ");
+        }
+        p = *e ? e + 1 : e;
+    }
+    return out;
+}
