@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/sound.h"
 #include "console/video.h"
 #include "memory/ending.h"
 #include "platform/cp866.h"
@@ -12,13 +13,19 @@
 
 long keycount = 0;
 
+// A typed character the system cannot hold is refused here, for every key wait alike:
+// the bell and a note in the comment window, and the wait goes on.
 int getsym() {
-    int c = plat_getkey();
-    ++keycount;
-    goto_xy(50, 50);
-    if (c == key_signal) throw ending{128 + plat_signal()};
-    if (c == k_altx) throw ending{0};
-    return c;
+    for (;;) {
+        int c = plat_getkey();
+        ++keycount;
+        goto_xy(50, 50);
+        if (c == key_signal) throw ending{128 + plat_signal()};
+        if (c == k_altx) throw ending{0};
+        if (c != key_refused) return c;
+        bell();
+        status_keep("Этот символ не вводится: его нет в кодировке терминала"_cp);
+    }
 }
 
 int is_in(const char* s, int c) {

@@ -9,6 +9,7 @@
 #include "platform/cp866.h"
 #include "platform/layout.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 
 namespace {
 struct fnkey {
@@ -197,7 +198,11 @@ int kbd_code(bool fn, unsigned code) {
     }
     if (code < 0x80) return static_cast<int>(code);
     if (int a = eight_bit_alt(code); a >= 0) return a;
-    return cp866::from_unicode(static_cast<char32_t>(code));
+    // A character the system cannot hold is still a key the user pressed: it comes out as
+    // the refusal, so that it is answered rather than lost without a sign. (Without a
+    // locale that decodes them, curses passes the bytes of a UTF-8 character one by one.)
+    int c = cp866::from_unicode(static_cast<char32_t>(code));
+    return c >= 0 ? c : key_refused;
 }
 
 int kbd_alt(unsigned ch) {

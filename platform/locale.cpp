@@ -38,6 +38,8 @@ bool has_cyrillic() {
 }
 }  // namespace
 
+bool tty::locale_ascii() { return ascii_only(); }
+
 void locale_open() {
     std::setlocale(LC_ALL, "");
     // A variable that names a locale that is not installed fails here, whichever of LC_ALL,

@@ -19,6 +19,9 @@ int plat_colours();               // 16, 8, or 0 for the monochrome look
 // Key code delivered when a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) arrived;
 // plat_signal() tells which.
 constexpr int key_signal = 1000;
+// Key code of a typed character that has no code page 866 form (or that the locale could
+// not decode): never a character of the system, refused where the keys are read.
+constexpr int key_refused = 499;
 
 void plat_cursor(int x, int y);   // place the cursor; a cell outside the page hides it
 void plat_present();              // make the terminal show the page (and the cursor)

@@ -32,8 +32,19 @@ long now_ms() {
 bool read_event() {
     wint_t wc = 0;
     long t0 = now_ms();
-    int r = wget_wch(stdscr, &wc);
-    if (r == ERR) return false;
+    int r;
+    if (locale_ascii()) {
+        // In plain ASCII curses cannot decode a byte above 127 and swallows it without a
+        // word (the bytes of a UTF-8 character typed anyway among them); read byte by byte,
+        // so that the decoder sees them and refuses them aloud.
+        int c = wgetch(stdscr);
+        if (c == ERR) return false;
+        r = c >= KEY_MIN ? KEY_CODE_YES : OK;
+        wc = static_cast<wint_t>(c);
+    } else {
+        r = wget_wch(stdscr, &wc);
+        if (r == ERR) return false;
+    }
     idle_reads = 0;
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
         werase(stdscr);

@@ -11,6 +11,7 @@ extern int wake[2];                         // the signal handler's wake-up for 
 
 // The locale: the user's, a UTF-8 one in place of plain ASCII (locale.cpp).
 void choose_locale();
+bool locale_ascii();   // the locale chosen is plain ASCII (C / POSIX asked for by LC_ALL)
 
 // Signals and the crash path's restore (termsig.cpp).
 void keep_tty();              // the tty modes found at start, for the crash path

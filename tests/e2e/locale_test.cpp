@@ -91,3 +91,35 @@ TEST_F(locale_test, CharsetWithoutCyrillicSaysWhatToChange) {
               "LANG) to a UTF-8, KOI8-R, CP1251 or CP866 locale\n");
     EXPECT_EQ(tmux_row(run, 1, 0, 1), "lq") << "frames from the terminal's line drawing";
 }
+
+// In plain ASCII (asked for by LC_ALL) the bytes of a Cyrillic letter typed all the same
+// cannot be decoded: the letter is refused with a note, not lost without a word, and what
+// is typed around it is kept.
+TEST_F(locale_test, AsciiRefusesAUtf8LetterAloud) {
+    tmux_opts o;
+    o.env = {"LC_ALL=C"};
+    run = tmux_start("exec \"$ZOK\" 1 2 2>err", o);
+    ASSERT_TRUE(tmux_wait_text(run, "lqqqqqqqqq"));
+    // The default data taken, the bar, "Запись" (its key p), "Аргументы" (f): the name.
+    // Apart by more than the Esc delay, so that Esc and the letter after it are two keys.
+    auto apart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    for (const char* k : {"Enter", "Enter", "Escape", "Enter", "Escape"}) {
+        tmux_keys(run, {k});
+        apart();
+    }
+    tmux_text(run, "p");
+    apart();
+    tmux_text(run, "f");
+    ASSERT_TRUE(tmux_wait_text(run, ".res :"));
+    const std::string note = "???? ?????? ?? ????????: ??? ??? ? ????????? ?????????";
+    EXPECT_EQ(tmux_row(run, 22).find(note), std::string::npos);
+    tmux_text(run, " ab");
+    tmux_hex(run, {0xD0, 0x9F});   // П in UTF-8
+    tmux_text(run, "c");
+    ASSERT_TRUE(tmux_wait_text(run, note)) << tmux_row(run, 22);
+    EXPECT_NE(tmux_row(run, 13).find(" abc "), std::string::npos) << tmux_row(run, 13);
+    tmux_keys(run, {"Enter"});
+    for (int i = 0; i < 100 && !std::filesystem::exists(run.dir + "/abc.res"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(std::filesystem::exists(run.dir + "/abc.res"));
+}

@@ -19,7 +19,7 @@ namespace {
 }
 
 // 500 + a scan code: the PC keyboard's run to 500 + 145 (Ctrl+Down).
-bool known(int k) { return (k >= 0 && k <= 255) || (k >= 500 && k <= 645) || is_mouse(k); }
+bool known(int k) { return (k >= 0 && k <= 255) || (k >= 499 && k <= 645) || is_mouse(k); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "platform/platform.h"
 #include "platform/script.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/scenario.h"
@@ -45,5 +46,24 @@ TEST(SaveScenario, FailedExportKeepsTheMenuOpen) {
     scenario after = run_scenario(2, k + keys{k_enter}, &dir);
     ASSERT_EQ(after.code, script_end);
     EXPECT_EQ(after.text(2, 10, 19), "Библиотека") << "the save menu is shown again";
+    std::filesystem::remove_all(dir);
+}
+
+// A typed character the system cannot hold (the locale could not decode it, or code page
+// 866 has no form for it) is answered with a note, also with the sound off, and the name
+// typed around it is kept as it was.
+TEST(SaveScenario, CharacterThatCannotBeTypedIsRefusedWithANote) {
+    std::string dir = temp_dir();
+    keys name = enter_defaults + keys{k_esc, hot("З"), hot("А"), ' ', 'a', key_refused, 'b'};
+    scenario in = run_scenario(2, name, &dir);
+    ASSERT_EQ(in.code, script_end);
+    EXPECT_NE(in.text(22).find("Этот символ не вводится: его нет в кодировке терминала"), std::string::npos)
+        << in.text(22);
+    scenario done = run_scenario(2, name + keys{k_enter}, &dir);
+    ASSERT_EQ(done.code, script_end);
+    bool ok = false;
+    std::vector<std::string> got = export_lines(get_file(dir + "/ab.res"), &ok);
+    EXPECT_TRUE(ok) << "the export goes to ab.res";
+    EXPECT_EQ(got, typical_form());
     std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,7 @@
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 
 namespace {
 kbd_event ch(unsigned c, long at = 0) { return {false, c, at}; }
@@ -45,9 +46,9 @@ TEST(KbdCode, CharactersAndFunctionKeys) {
     } cases[] = {
         {ch('a'), 'a'}, {ch(13), 500}, {ch(10), 10}, {ch(8), 8}, {ch(127), 8}, {ch(9), 9},
         {ch(3), 3}, {ch(0), 503}, {ch(U'й'), 0xA9}, {ch(U'Ё'), 0xF0}, {ch(U'░'), 176},
-        {ch(U'€'), -1}, {ch(U'é'), 523},   // é: xterm's eight-bit Alt+i
-        {ch(U'☺'), -1},   // a PC glyph of a control byte must not type that byte
-        {ch(U'♪'), -1},
+        {ch(U'€'), key_refused}, {ch(U'é'), 523},   // é: xterm's eight-bit Alt+i
+        {ch(U'☺'), key_refused},   // a PC glyph of a control byte must not type that byte
+        {ch(U'♪'), key_refused},
         {fn(KEY_UP), 572}, {fn(KEY_DOWN), 580}, {fn(KEY_LEFT), 575}, {fn(KEY_RIGHT), 577},
         {fn(KEY_HOME), 571}, {fn(KEY_END), 579}, {fn(KEY_PPAGE), 573}, {fn(KEY_NPAGE), 581},
         {fn(KEY_IC), 582}, {fn(KEY_DC), 583}, {fn(KEY_BTAB), 515}, {fn(KEY_ENTER), 500},
@@ -82,7 +83,9 @@ TEST(KbdAlt, EightBitFormOfLatinLetters) {
         {{ch(U'Ø')}, {545}},                 // Alt+X
         {{ch(U'á')}, {530}}, {{ch(U'Á')}, {530}}, {{ch(U'ú')}, {544}}, {{ch(U'Ú')}, {544}},
         {{ch(U'î')}, {549}}, {{ch(U'ñ')}, {516}},   // Alt+n, Alt+q
-        {{ch(U'À')}, {}}, {{ch(U'Û')}, {}}, {{ch(U'à')}, {}}, {{ch(U'û')}, {}},   // @ [ ` {
+        // @ [ ` {: no letter key, and no code page 866 form either: refused, not lost
+        {{ch(U'À')}, {key_refused}}, {{ch(U'Û')}, {key_refused}},
+        {{ch(U'à')}, {key_refused}}, {{ch(U'û')}, {key_refused}},
         {{ch(U'°')}, {0xF8}},                // Alt+0 would be the degree sign: typed as it
         {{ch(27), ch(U'ø', 5)}, {501, 545}}, // Esc, then the eight-bit Alt+x
     };
