@@ -15,8 +15,8 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "console/video.h"
-#include "task/svg.h"
-#include "task/viewparts.h"
+#include "picture/svg.h"
+#include "picture/viewparts.h"
 
 namespace {
 using namespace bench;

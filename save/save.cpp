@@ -18,7 +18,7 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "task/results.h"
-#include "task/svg.h"
+#include "picture/svg.h"
 
 namespace {
 const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,

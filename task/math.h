@@ -1,5 +1,5 @@
 // The point-location computation as the shell calls it: preprocessing of the current
-// input values, one point query, release of the model. The geometry is task/geometry.h.
+// input values, one point query, release of the model. The geometry is geometry/geometry.h.
 #pragma once
 
 void prginst();

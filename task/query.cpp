@@ -13,8 +13,9 @@
 #include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
-#include "task/geometry.h"
-#include "task/order.h"
+#include "geometry/geometry.h"
+#include "task/report.h"
+#include "geometry/order.h"
 #include "task/pointdlg.h"
 #include "textmem/stream.h"
 

@@ -13,7 +13,7 @@
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "task/results.h"
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 
 using namespace viewpic;
 

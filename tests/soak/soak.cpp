@@ -29,7 +29,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "shell/main.h"
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 #include "task/results.h"
 #include "tests/support/keymix.h"
 #include "tests/support/robust_files.h"

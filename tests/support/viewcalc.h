@@ -7,7 +7,8 @@
 
 #include "input/user.h"
 #include "memory/alloc.h"
-#include "task/geometry.h"
+#include "geometry/geometry.h"
+#include "task/report.h"
 #include "task/math.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "task/crossing.h"
+#include "geometry/crossing.h"
 #include "tests/support/edgesets.h"
 
 namespace {

@@ -18,8 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The floors from the bottom up, as the README's layout table gives them.
-const std::vector<std::string> floors = {"platform", "memory", "console", "textmem", "menu",
-                                         "input",    "task",   "save",    "shell"};
+const std::vector<std::string> floors = {"platform", "memory",  "console", "textmem",
+                                         "menu",     "input",   "geometry", "picture",
+                                         "task",     "save",    "shell"};
 // Folders of the tree that are not the product.
 bool outside_product(const std::string& dir) {
     return dir == "tests" || dir == "bench" || dir.rfind("build", 0) == 0 || dir[0] == '.';
@@ -107,7 +108,7 @@ TEST(Floors, EachBrokenRuleIsNamed) {
         {"task/a.cpp", "// a\n  #  include \"shell/main.h\"\n", "task/a.cpp: includes shell/main.h"},
         {"menu/a.cpp", "// a\n#include \"tests/support/page.h\"\n", "which is on no floor"},
         {"shell/a.cpp", "// a\n#include \"shell/main.h\"\n#include \"platform/platform.h\"\n", nullptr},
-        {"save/a.cpp", "// a\n#include \"task/svg.h\"\n#include \"memory/alloc.h\"\n", nullptr},
+        {"save/a.cpp", "// a\n#include \"picture/svg.h\"\n#include \"memory/alloc.h\"\n", nullptr},
         {"input/a.cpp", "// a\n#include <unistd.h>\n", "input/a.cpp: includes the system header <unistd.h>"},
         {"shell/a.h", "// a\n#include <sys/wait.h>\n", "<sys/wait.h> outside platform/"},
         {"console/a.cpp", "// a\n#include <curses.h>\n", "<curses.h> outside platform/"},

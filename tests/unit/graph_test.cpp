@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "memory/alloc.h"
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 #include "task/math.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 #include "task/math.h"
 #include "tests/support/edgesets.h"
 

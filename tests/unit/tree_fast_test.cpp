@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 #include "task/math.h"
-#include "task/order.h"
+#include "geometry/order.h"
 #include "tests/support/edgesets.h"
 
 namespace {

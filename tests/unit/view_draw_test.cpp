@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "task/math.h"
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/viewcalc.h"
 

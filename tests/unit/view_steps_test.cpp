@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "task/order.h"
-#include "task/viewparts.h"
+#include "geometry/order.h"
+#include "picture/viewparts.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/viewcalc.h"
 

@@ -16,7 +16,7 @@
 #include "platform/script.h"
 #include "shell/scr.h"
 #include "task/results.h"
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
 

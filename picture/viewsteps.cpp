@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp866.h"
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 
 namespace viewpic {
 // The walk of treesearch, written out: the same entry test, the same comparisons, with

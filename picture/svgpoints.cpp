@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "task/svgparts.h"
+#include "picture/svgparts.h"
 
 namespace svgpic {
 std::vector<shown> placepoints(const frame& f, const std::vector<qpoint>& pts, const pagemap& m) {

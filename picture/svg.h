@@ -3,7 +3,7 @@
 #pragma once
 #include "console/types.h"
 
-// The document for the current graph and tree (task/geometry.h), with the edges of the
+// The document for the current graph and tree (geometry/geometry.h), with the edges of the
 // value string `values` that the graph dropped and the points whose reports the results
 // text (`rows` lines from `text`) holds. A NUL-terminated tracked block of UTF-8 text; its
 // length goes to *len. Every point is drawn and numbered however many there are; the

@@ -1,6 +1,6 @@
 // The left-to-right order of the edge list as one ranking, for input on which lefter is a
 // consistent order (used by the tree construction; the geometry's public face is
-// task/geometry.h).
+// geometry/geometry.h).
 #pragma once
 #include <vector>
 

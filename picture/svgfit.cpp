@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "task/svgparts.h"
+#include "picture/svgparts.h"
 
 namespace svgpic {
 bool overlaps(const box& a, const box& b) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "memory/alloc.h"
-#include "task/geometry.h"
-#include "task/order.h"
-#include "task/treeparts.h"
+#include "geometry/geometry.h"
+#include "geometry/order.h"
+#include "geometry/treeparts.h"
 #include "textmem/pool.h"
 
 // cmpvr's result depends on every intermediate being rounded to its declared type.

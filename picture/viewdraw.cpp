@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 
 namespace viewpic {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/types.h"
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 
 namespace viewpic {
 // Inks in rising strength: where several meet in one cell, the strongest gives its colour.

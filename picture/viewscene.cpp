@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 #include "textmem/stream.h"
 
 namespace viewpic {

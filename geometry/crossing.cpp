@@ -1,6 +1,6 @@
 // The check that the input is a planar straight-line graph: the edges as the graph keeps
 // them, the order sweep's exact test over them, and the meeting point and its message.
-#include "task/crossing.h"
+#include "geometry/crossing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "input/dataform.h"
 #include "platform/cp866.h"
-#include "task/order.h"
+#include "geometry/order.h"
 
 namespace {
 using i64 = long long;

@@ -9,7 +9,7 @@
 // in page pixels, so they read the same for a graph of 10 units or of 10,000 and stay
 // crisp at any rendering size. The file is UTF-8 (the program's own texts are code page
 // 866, but these are the document's and never pass through the page).
-#include "task/svg.h"
+#include "picture/svg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "task/crossing.h"
-#include "task/geometry.h"
-#include "task/svgparts.h"
+#include "geometry/crossing.h"
+#include "geometry/geometry.h"
+#include "picture/svgparts.h"
 
 using namespace svgpic;
 

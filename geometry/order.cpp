@@ -10,14 +10,14 @@
 // rounded sum and quotient, a rounded result); an end farther than eps from every edge at
 // its height is judged right, and a nearer one is tried with cmpvr itself. Two edges that share a height are joined by a chain of
 // neighbours at that height, so every rank order of the neighbour graph agrees with lefter.
-#include "task/order.h"
+#include "geometry/order.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
 
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 
 namespace {
 using i64 = std::int64_t;

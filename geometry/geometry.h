@@ -1,6 +1,6 @@
 // The point-location geometry: the planar graph (vertex and edge lists in their sorted
-// orders), the trapezoid search tree and its descent, and the texts the computation writes.
-// Everything but the texts uses no screen, key or file code.
+// orders), the trapezoid search tree and its descent. It uses no screen, key or file code;
+// the texts the computation writes are task/report.h.
 #pragma once
 
 struct list_vershina {   // a vertex, stored once however many edges meet there
@@ -63,7 +63,7 @@ bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, 
 int treeblocks(const list_knots* rtr);
 // The whole construction: the tree trapezium gives over bymin..bymax for a chain of the
 // edge list; none when there is no edge. Edges in one left-to-right order are built
-// through their ranks (task/order.h), any other input by trapezium itself.
+// through their ranks (geometry/order.h), any other input by trapezium itself.
 list_knots* maketree();
 // The same tree always by trapezium, as the rules state it.
 list_knots* maketree_literal();
@@ -74,8 +74,3 @@ int balfaults();
 // The search of the point (x, y): its left and right boundary edges, where there are any.
 void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
 
-// The texts (query.cpp).
-void ansreb(const list_rebro* reb);
-void treeans(const list_knots* rtr);
-// One query report for the point (x, y): search, bell, the three report lines.
-void locreport(float x, float y);

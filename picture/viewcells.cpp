@@ -5,7 +5,7 @@
 
 #include "console/video.h"
 #include "platform/platform.h"
-#include "task/viewparts.h"
+#include "picture/viewparts.h"
 
 namespace viewpic {
 namespace {

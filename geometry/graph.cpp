@@ -19,7 +19,7 @@
 #include <unordered_set>
 
 #include "memory/alloc.h"
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 #include "textmem/pool.h"
 
 list_vershina* listver = nullptr;

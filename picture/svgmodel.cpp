@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "platform/cp866.h"
-#include "task/svgparts.h"
+#include "picture/svgparts.h"
 #include "textmem/stream.h"
 
 namespace svgpic {

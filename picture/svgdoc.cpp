@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "memory/alloc.h"
-#include "task/svgparts.h"
+#include "picture/svgparts.h"
 
 namespace svgpic {
 namespace {

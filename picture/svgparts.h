@@ -1,4 +1,4 @@
-// What the parts of the picture share (internal to task/svg*.cpp): the document text and
+// What the parts of the picture share (internal to picture/svg*.cpp): the document text and
 // its marks (svgdoc.cpp), the model read from the graph, the tree and the results
 // (svgmodel.cpp), the page it is laid out on and its marks (svgpoints.cpp, svgpage.cpp),
 // and the labels placed where they fit (svgfit.cpp).
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/types.h"
-#include "task/geometry.h"
+#include "geometry/geometry.h"
 
 namespace svgpic {
 // ---- The document text, one growing tracked block.

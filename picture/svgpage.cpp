@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "task/svgparts.h"
+#include "picture/svgparts.h"
 
 namespace svgpic {
 // The graph's lines grow thinner as the edges grow many (down to 0.45 of their width from

@@ -1,11 +1,11 @@
 // Whether the edges of the input are a planar straight-line graph: the first two that
-// cross, touch away from their shared ends or overlap, and where (task/crossing.cpp).
+// cross, touch away from their shared ends or overlap, and where (geometry/crossing.cpp).
 #pragma once
 #include <string>
 
 enum meetkind { mk_none, mk_cross, mk_touch, mk_overlap };
 
-// The first pair the sweep of task/order.cpp meets from the lowest height up. e1 < e2 are
+// The first pair the sweep of geometry/order.cpp meets from the lowest height up. e1 < e2 are
 // edge numbers in the input order, counted from 1. The point (xn / d, yn / d), d > 0, is
 // where they cross, the end of one that lies on the other, or for an overlap a point of the
 // stretch they share (one that is not a shared end).

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "memory/alloc.h"
-#include "task/geometry.h"
-#include "task/order.h"
-#include "task/treeparts.h"
+#include "geometry/geometry.h"
+#include "geometry/order.h"
+#include "geometry/treeparts.h"
 #include "textmem/pool.h"
 
 std::vector<treepool::pooled> treepool::pools;

@@ -1,11 +1,11 @@
-// What the two halves of the search tree share (internal to task/tree.cpp and
-// task/rankedtree.cpp): the pools of the trees built from ranks, which the release of a
+// What the two halves of the search tree share (internal to geometry/tree.cpp and
+// geometry/rankedtree.cpp): the pools of the trees built from ranks, which the release of a
 // tree and the count of its blocks must know.
 #pragma once
 #include <vector>
 
-#include "task/geometry.h"
-#include "task/order.h"
+#include "geometry/geometry.h"
+#include "geometry/order.h"
 #include "textmem/pool.h"
 
 namespace treepool {

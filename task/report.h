@@ -1,0 +1,10 @@
+// The texts the computation writes into the results text (task/query.cpp): an edge, the
+// printout of a tree, one query's report.
+#pragma once
+#include "geometry/geometry.h"
+#include "task/report.h"
+
+void ansreb(const list_rebro* reb);
+void treeans(const list_knots* rtr);
+// One query report for the point (x, y): search, bell, the three report lines.
+void locreport(float x, float y);
