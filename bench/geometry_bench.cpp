@@ -4,11 +4,9 @@
 // on the edges of a file; and the growth of the times from 1,000 to 10,000 edges on long
 // and on short edges; and the picture of a calculation with 100 located points.
 //   zok_bench [--file EDGES] [--runs N] [--sets N]
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,13 +144,9 @@ int main(int argc, char** argv) {
     series s;
     if (file) {
         std::vector<seg> es;
-        bool opened = false;
-        if (!bench::readfile(file, &es, &opened)) {
-            if (!opened)
-                std::fprintf(stderr, "zok_bench: %s: %s\n", file, std::strerror(errno));
-            else
-                std::fprintf(stderr, "zok_bench: %s: not an edge file (a count, then x1 y1 x2 y2 a line)\n",
-                             file);
+        std::string why;
+        if (!bench::readfile(file, &es, &why)) {
+            std::fprintf(stderr, "zok_bench: %s:%s\n", file, why.c_str());
             return 1;
         }
         std::printf("%s: %zu edges, %d runs\n", file, es.size(), reps);

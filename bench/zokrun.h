@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/edgefile.h"
 #include "input/user.h"
 #include "memory/alloc.h"
 #include "task/geometry.h"
@@ -51,21 +52,18 @@ inline std::vector<seg> shortedges(std::mt19937& g, int n) {
     return es;
 }
 
-// An edge file: the edge count on the first line, then x1 y1 x2 y2 of one edge a line.
-// False when it does not hold that (a file that cannot be opened: errno says why).
-inline bool readfile(const char* name, std::vector<seg>* es, bool* opened) {
-    std::FILE* f = std::fopen(name, "r");
-    *opened = f != nullptr;
-    if (!f) return false;
-    long n = 0;
-    bool ok = std::fscanf(f, "%ld", &n) == 1 && n >= 0;
-    for (long k = 0; ok && k < n; ++k) {
-        seg s;
-        ok = std::fscanf(f, "%d %d %d %d", &s.x0, &s.y0, &s.x1, &s.y1) == 4;
-        if (ok) es->push_back(s);
+// An edge file as the shell's import reads it (input/edgefile.h), with the computation's
+// wider limits. False with the line and the reason in *why.
+inline bool readfile(const char* name, std::vector<seg>* es, std::string* why) {
+    edgeread r;
+    if (!read_edges(name, std::size_t(1) << 30, wide_limits, &r)) {
+        *why = r.fault.line ? std::to_string(r.fault.line) + ": " : std::string(" ");
+        *why += edgewhy(r.fault, wide_limits, false);
+        return false;
     }
-    std::fclose(f);
-    return ok;
+    for (std::size_t k = 0; k + 3 < r.v.size(); k += 4)
+        es->push_back(seg{r.v[k], r.v[k + 1], r.v[k + 2], r.v[k + 3]});
+    return true;
 }
 
 struct prep {

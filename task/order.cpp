@@ -25,7 +25,7 @@ using i64 = std::int64_t;
 struct sedge {   // an edge in whole numbers, a the lower end
     i64 ax, ay, bx, by;
     i64 x0, dx, dy;   // its abscissa at height h is (x0 + h dx) / dy
-    const list_rebro* r;
+    const list_rebro* r;   // the edge of the model, none for edges given as numbers
 };
 
 std::vector<sedge> es;
@@ -33,9 +33,17 @@ std::vector<sedge> es;
 std::vector<int> starts, ends, first, to, indeg, fillat, queue;
 std::vector<std::uint64_t> byup;
 std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
-std::vector<const list_vershina*> later;
+std::vector<int> later;   // edges whose upper end waits for the removals
 i64 sh = 0;        // the sweep's height
 bool bad = false;  // the sweep met something that rules the ranking out
+// The ranking also vouches for cmpvr's rounding; the bare check of the edges does not.
+bool rounding = true;
+int met1 = -1, met2 = -1;   // the first two edges found to meet other than in a shared end
+
+void meets(int i, int j) {
+    if (met1 < 0) met1 = i, met2 = j;
+    bad = true;
+}
 
 // The abscissa of edge e at height sh is X(e) / dy(e), dy > 0.
 i64 xnum(const sedge& e) { return e.x0 + sh * e.dx; }
@@ -56,12 +64,12 @@ struct byx {
         i64 l = xnum(s) * t.dy, r = xnum(t) * s.dy;
         if (l != r) return l < r;
         if (s.ay != sh || t.ay != sh) {
-            bad = true;
+            meets(i, j);
             return i < j;
         }
         i64 dl = s.dx * t.dy, dr = t.dx * s.dy;
         if (dl == dr) {
-            bad = true;
+            meets(i, j);
             return i < j;
         }
         return dl < dr;
@@ -150,46 +158,38 @@ bool whole(float v, i64* out) {
     *out = static_cast<i64>(v);
     return true;
 }
-}  // namespace
-
-bool edgeranks(std::vector<int>* rank) {
-    es.clear();
+// The sweep over es from the lowest height up, starts[] holding the edges by lower height;
+// false when it met two edges that meet other than in a shared end (met1, met2), or, when
+// rounding, an end whose side cmpvr may get wrong.
+bool sweep() {
+    const int n = static_cast<int>(es.size());
     i64 big = 1;
-    for (const list_rebro* r = listreb; r; r = r->next) {
-        sedge e;
-        e.r = r;
-        if (!whole(r->a->x, &e.ax) || !whole(r->a->y, &e.ay) || !whole(r->b->x, &e.bx) ||
-            !whole(r->b->y, &e.by) || e.ay >= e.by)
-            return false;
+    for (sedge& e : es) {
         big = std::max({big, std::abs(e.ax), std::abs(e.ay), std::abs(e.bx), std::abs(e.by)});
         e.dx = e.bx - e.ax;
         e.dy = e.by - e.ay;
         e.x0 = e.ax * e.dy - e.ay * e.dx;
-        es.push_back(e);
     }
-    const int n = static_cast<int>(es.size());
+    met1 = met2 = -1;
     // Three units of the last place of a float near big, with room to spare.
     const double eps = 8.0 * static_cast<double>(big) * std::ldexp(1.0, -24);
 
-    // The edge list runs by lower height, largest first: backwards it gives the starts.
-    starts.resize(n);
     ends.resize(n);
     byup.resize(n);   // upper height (offset to be unsigned), edge
     for (int i = 0; i < n; ++i) {
-        starts[i] = n - 1 - i;
         byup[i] = (static_cast<std::uint64_t>(es[i].by + 65536) << 32) | static_cast<std::uint64_t>(i);
     }
     std::sort(byup.begin(), byup.end());
     for (int i = 0; i < n; ++i) ends[i] = static_cast<int>(byup[i] & 0xFFFFFFFFu);
 
-    using sweep = std::set<int, byx, nodes<int>>;
-    sweep status;
-    std::vector<sweep::iterator> where(n);
+    using status_t = std::set<int, byx, nodes<int>>;
+    status_t status;
+    std::vector<status_t::iterator> where(n);
     nb.clear();
     later.clear();
     bad = false;
     auto neighbours = [&](int l, int r) {
-        if (meet(es[l], es[r])) bad = true;
+        if (meet(es[l], es[r])) meets(l, r);
         nb.push_back({l, r});
     };
     // An end at the sweep's height, against the edges that run through it: farther than eps
@@ -197,8 +197,10 @@ bool edgeranks(std::vector<int>* rank) {
     // edges by abscissa from the end outwards are the nearest ones first. Edges that end
     // at the sweep's height (still in the status while the removals go on) are passed
     // over; after more than a few the end waits for the removals to be done.
-    auto near = [&](const list_vershina* v, sweep::iterator first, bool skip) {
-        i64 x = static_cast<i64>(v->x);
+    auto near = [&](int owner, bool upper, status_t::iterator first, bool skip) {
+        const sedge& o = es[owner];
+        i64 x = upper ? o.bx : o.ax;
+        const list_vershina* v = o.r ? (upper ? o.r->b : o.r->a) : nullptr;
         int passed = 0;
         for (auto it = first; it != status.end() && !bad; ++it) {
             const sedge& e = es[*it];
@@ -208,7 +210,8 @@ bool edgeranks(std::vector<int>* rank) {
             }
             i64 d = xnum(e) - x * (e.by - e.ay);
             if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
-            if (d == 0 || cmpvr(v, e.r) != 1) bad = true;
+            if (d == 0) meets(owner, *it);
+            else if (rounding && cmpvr(v, e.r) != 1) bad = true;
         }
         for (auto it = first; it != status.begin() && !bad;) {
             const sedge& e = es[*--it];
@@ -218,7 +221,7 @@ bool edgeranks(std::vector<int>* rank) {
             }
             i64 d = x * (e.by - e.ay) - xnum(e);
             if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
-            if (cmpvr(v, e.r) != 0) bad = true;
+            if (rounding && cmpvr(v, e.r) != 0) bad = true;
         }
         return true;
     };
@@ -231,12 +234,12 @@ bool edgeranks(std::vector<int>* rank) {
         for (; ei < n && es[ends[ei]].by == sh; ++ei) {
             int e = ends[ei];
             auto it = where[e];
-            if (!near(es[e].r->b, std::next(it), true)) later.push_back(es[e].r->b);
+            if (!near(e, true, std::next(it), true)) later.push_back(e);
             auto next = std::next(it);
             if (it != status.begin() && next != status.end()) neighbours(*std::prev(it), *next);
             status.erase(it);
         }
-        for (const list_vershina* v : later) near(v, status.lower_bound(probe{static_cast<i64>(v->x)}), false);
+        for (int e : later) near(e, true, status.lower_bound(probe{es[e].bx}), false);
         // The edges from this height, by start and, from one start, left to right: each
         // start is tried once, before any edge from this height is in, and the place found
         // is the hint for all its edges, which go in one after the other just before it.
@@ -251,7 +254,7 @@ bool edgeranks(std::vector<int>* rank) {
         for (int k = s0; k < si && !bad;) {
             const sedge& first = es[starts[k]];
             auto at = status.lower_bound(probe{first.ax});
-            near(first.r->a, at, false);
+            near(starts[k], false, at, false);
             for (; k < si && es[starts[k]].ax == first.ax && !bad; ++k) {
                 int e = starts[k];
                 std::size_t before = status.size();
@@ -264,9 +267,12 @@ bool edgeranks(std::vector<int>* rank) {
             }
         }
     }
-    if (bad) return false;
+    return !bad;
+}
 
-    // Ranks in a topological order of the neighbour graph; a cycle rules the ranking out.
+// Ranks in a topological order of the neighbour graph; a cycle rules the ranking out.
+bool ranks(std::vector<int>* rank) {
+    const int n = static_cast<int>(es.size());
     first.assign(n + 1, 0);
     to.resize(nb.size());
     indeg.assign(n, 0);
@@ -289,4 +295,39 @@ bool edgeranks(std::vector<int>* rank) {
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool edgeranks(std::vector<int>* rank) {
+    es.clear();
+    for (const list_rebro* r = listreb; r; r = r->next) {
+        sedge e;
+        e.r = r;
+        if (!whole(r->a->x, &e.ax) || !whole(r->a->y, &e.ay) || !whole(r->b->x, &e.bx) ||
+            !whole(r->b->y, &e.by) || e.ay >= e.by)
+            return false;
+        es.push_back(e);
+    }
+    // The edge list runs by lower height, largest first: backwards it gives the starts.
+    starts.resize(es.size());
+    for (std::size_t i = 0; i < es.size(); ++i) starts[i] = static_cast<int>(es.size() - 1 - i);
+    rounding = true;
+    if (!sweep()) return false;
+    return ranks(rank);
+}
+
+bool firstmeet(const int* v, int n, int* i, int* j) {
+    es.resize(n);
+    starts.resize(n);
+    for (int k = 0; k < n; ++k) {
+        const int* c = v + 4 * k;
+        es[k] = sedge{c[0], c[1], c[2], c[3], 0, 0, 0, nullptr};
+        starts[k] = k;
+    }
+    std::stable_sort(starts.begin(), starts.end(), [](int p, int q) { return es[p].ay < es[q].ay; });
+    rounding = false;
+    sweep();
+    *i = met1;
+    *j = met2;
+    return met1 >= 0;
 }

@@ -11,6 +11,12 @@
 // whose side of another edge the single-precision test of cmpvr gets wrong.
 bool edgeranks(std::vector<int>* rank);
 
+// The same sweep as a bare check of n edges of four whole numbers each (lower end, upper
+// end: ay < by, every coordinate within -32767..32767), exact throughout: true when two of
+// them cross, touch other than at a shared end or overlap, with the first such pair the
+// sweep meets from the lowest height up in *i and *j (indices into v's edges).
+bool firstmeet(const int* v, int n, int* i, int* j);
+
 struct list_knots;
 struct list_rebro;
 
