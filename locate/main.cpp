@@ -99,16 +99,19 @@ options parse(int argc, char** argv) {
     return o;
 }
 
-// A point's report lines (with the empty line before them) into lines[0..4), which the
-// stream takes instead of allocating.
+// A point's report lines (with the empty line before them) into lines[0..8), which the
+// stream takes instead of allocating: the empty line, the three lines, and a blank line
+// before a line whose head would not have fitted after the long line above it.
+constexpr int reportlines = 8;
 void report(list* lines, float x, float y, const list_rebro* lt, const list_rebro* rt) {
+    lines[0].next = nullptr;
     moutini(&lines[0], 18);
-    moutspare(&lines[1], 3);
+    moutspare(&lines[1], reportlines - 1);
     reporttext(x, y, lt, rt);
     list* last = nullptr;
     int rows = 1;
     moutpark(&last, &rows);
-    for (int k = 0; k < rows && k < 4; ++k) out_line(&lines[k]);
+    for (const list* l = &lines[0]; l; l = l->next) out_line(l);
 }
 
 // The results text of the preprocessing as the calculation writes it.
@@ -179,7 +182,7 @@ int run(int argc, char** argv) {
 
     const long n = static_cast<long>(xy.size() / 2), batch = 1 << 16;
     std::vector<list_rebro*> lt, rt;
-    list lines[4];
+    list lines[reportlines] = {};
     for (long from = 0; from < n; from += batch) {
         long to = from + batch < n ? from + batch : n;
         locatebatch(xy.data(), from, to, o.inorder, &lt, &rt);
