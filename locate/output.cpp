@@ -44,19 +44,37 @@ char* room(std::size_t n) {
     return buf + used;
 }
 
-char* putint(char* p, int v) {
-    if (v < 0) {
-        *p++ = '-';
-        v = -v;
+// The texts of -32767..32767, the range of every coordinate, made once: a number is then
+// one copy of eight bytes.
+struct numbers {
+    char t[65535][8];
+    unsigned char n[65535];
+    numbers() {
+        for (int v = -32767; v <= 32767; ++v) {
+            char* p = t[v + 32767];
+            int a = v < 0 ? -v : v, k = 0;
+            char d[8];
+            do {
+                d[k++] = static_cast<char>('0' + a % 10);
+                a /= 10;
+            } while (a > 0);
+            int m = 0;
+            if (v < 0) p[m++] = '-';
+            while (k > 0) p[m++] = d[--k];
+            n[v + 32767] = static_cast<unsigned char>(m);
+        }
     }
-    char d[12];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    while (k > 0) *p++ = d[--k];
-    return p;
+};
+const numbers nums;
+
+char* putint(char* p, int v) {
+    if (v >= -32767 && v <= 32767) {
+        std::memcpy(p, nums.t[v + 32767], 8);
+        return p + nums.n[v + 32767];
+    }
+    std::string s = std::to_string(v);
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
 }
 
 char* putedge(char* p, const list_rebro* r) {
