@@ -39,11 +39,18 @@ int flatten(const list_knots* k, qnode* q, int at) {
 }
 
 // cmpvr of (x, y) against an edge node, as it rounds: the slope to single precision, the
-// abscissa computed in double from it and rounded once more.
+// abscissa computed in double from it and rounded once more. The quotient is first taken by
+// a multiplication with the reciprocal: when that is clearly on one side of x, so is the
+// exact quotient and its rounding to single precision; only near x does the division decide.
 bool side(const qnode& n, float x, float y) {
     if (n.kind == 2) return x <= n.ax;
     double k = n.k;
     double sum = (static_cast<double>(y) - n.ay) + static_cast<double>(n.ax) * k;
+    double q = sum * (1.0 / k);
+    double slack = std::fabs(q) * 0x1p-48;
+    double xd = x;
+    if (q - slack >= xd) return true;
+    if (q + slack < xd - (std::fabs(xd) * 0x1p-22 + 0x1p-120)) return false;
     return x <= static_cast<float>(sum / k);
 }
 
@@ -145,16 +152,29 @@ struct paths {
 constexpr paths path;
 
 struct built {
-    block* b;
+    block* b;            // none when the blocks would not stay in the nearer caches
+    std::size_t count;
     list_rebro** edge;   // by rank
     float most;          // the largest |a| of a slanted edge's lane
 };
 
+constexpr std::size_t blockroom = 384 * 1024;
+
 built* blocksof(pooled* p) {
     if (p->blocks) return static_cast<built*>(p->blocks);
     std::vector<block> v;
-    makeblocks(p->flat, 0, &v);
+    // A block holds at most seven nodes: past that many nodes the blocks cannot fit.
+    if (static_cast<std::size_t>(p->count) <= 7 * (blockroom / sizeof(block))) makeblocks(p->flat, 0, &v);
     auto* r = static_cast<built*>(palloc(&p->nodes, sizeof(built)));
+    r->count = v.size();
+    // The blocks take more room than the descent array, and the search reads three cache
+    // lines of each: where they would not stay within a core's own caches, the node by
+    // node descent over the smaller array makes fewer trips to memory.
+    if (v.empty() || v.size() * sizeof(block) > blockroom) {
+        r->b = nullptr;
+        p->blocks = r;
+        return r;
+    }
     auto* mem = static_cast<char*>(palloc(&p->nodes, sizeof(block) * v.size() + 64));
     mem += (64 - reinterpret_cast<std::uintptr_t>(mem) % 64) % 64;
     r->b = reinterpret_cast<block*>(mem);
@@ -213,7 +233,7 @@ void walk(const qnode* q, float x, float y, list_rebro** lt, list_rebro** rt) {
 // has cmpvr's answer; a lane on the path nearer than that, or a NaN, leaves the point to the
 // node by node descent. Median and vertical lanes compare exactly.
 bool descend(const built* bl, float x, float y, list_rebro** lt, list_rebro** rt) {
-    if (x != x || y != y) return false;
+    if (!bl->b || x != x || y != y) return false;
     const float t = std::fabs(x) * 0x1p-20f + (bl->most + 1.0f) * 0x1p-21f;
     const v4 X = {x, x, x, x}, Y = {y, y, y, y}, T = {t, t, t, t};
     const block* b = bl->b;
