@@ -140,7 +140,9 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
     for (const seg& s : es)
         if (s.y0 != s.y1) low = std::min({low, s.y0, s.y1});
     long sink = 0;
-    for (int k = 0; k < runs; ++k) {
+    // CGAL's runs are the slow part of the benchmark: one each from 10^4 edges on.
+    const int cgalruns = n >= 10000 ? 1 : runs;
+    for (int k = 0; k < cgalruns; ++k) {
         auto t0 = clk::now();
         Arr arr;
         CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
@@ -149,8 +151,7 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
         r->lm.push_back(us_since(t0) / 1e6);
     }
     std::vector<std::pair<edge, edge>> zok = readtsv(out);
-    const int ricruns = n >= 100000 ? 1 : runs;
-    for (int k = 0; k < ricruns; ++k) {
+    for (int k = 0; k < cgalruns; ++k) {
         auto t0 = clk::now();
         Arr arr;
         CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
