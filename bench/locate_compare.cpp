@@ -7,7 +7,8 @@
 // answer of zok-locate is checked against the RIC's, shot from the point moved 2^-18 left
 // and 2^-36 down (up at the lowest vertex height): that is where the slabs and cmpvr put
 // it, on an edge the edge to its right, at a vertex height the slab below.
-//   zok_locate_cgal ZOK_LOCATE [--quick]
+//   zok_locate_cgal ZOK_LOCATE [--points N]     (10^5 points unless N says otherwise:
+//   CGAL's landmarks walk large faces, and 10^6 points take it tens of minutes)
 #include <CGAL/Arr_landmarks_point_location.h>
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arr_trapezoid_ric_point_location.h>
@@ -197,15 +198,14 @@ std::string fig(const std::vector<double>& v) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zok_locate_cgal ZOK_LOCATE [--quick]\n");
+        std::fprintf(stderr, "usage: zok_locate_cgal ZOK_LOCATE [--points N]\n");
         return 2;
     }
-    const bool quick = argc > 2 && std::string(argv[2]) == "--quick";
+    const int npoints = argc > 3 && std::string(argv[2]) == "--points" ? std::max(1, std::atoi(argv[3])) : 100000;
     const std::string bin = argv[1];
     std::string dir = (std::filesystem::temp_directory_path() / ("zok-locate-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
     std::mt19937 g(20240701);
-    const int npoints = quick ? 100000 : 1000000;
     std::uniform_int_distribution<int> c(-32767, 32767);
     std::vector<int> ps(2 * static_cast<std::size_t>(npoints));
     for (int& v : ps) v = c(g);
