@@ -70,9 +70,10 @@ bench: build
 	@dpkg-query -W -f='$${Status}' $(BENCH_PACKAGES) 2>/dev/null | grep -q "install ok installed" || \
 	  { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(BENCH_PACKAGES); }
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
-	cmake --build build -j $(JOBS) --target zok_bench zok_cgal
+	cmake --build build -j $(JOBS) --target zok_bench zok_cgal zok-locate zok_locate_cgal
 	./build/zok_bench
 	./build/zok_cgal
+	./build/zok_locate_cgal ./build/zok-locate
 
 # The pictures of the built-in example (also with far points), the second example and
 # graphs of 261 and 999 edges, written to build/pictures and rendered to PNG beside them.

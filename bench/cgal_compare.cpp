@@ -10,6 +10,7 @@
 #include <CGAL/Arr_trapezoid_ric_point_location.h>
 #include <CGAL/Arrangement_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,7 @@
 
 namespace {
 using namespace bench;
-using K = CGAL::Exact_predicates_exact_constructions_kernel;
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Traits = CGAL::Arr_segment_traits_2<K>;
 using Arr = CGAL::Arrangement_2<Traits>;
 using Landmarks = CGAL::Arr_landmarks_point_location<Arr>;

@@ -3,5 +3,7 @@
 #pragma once
 
 void prginst();
+// The graph and the search tree of the value string dsyms, without the printout.
+void prgbuild();
 void prglocal();
 void parkdata();

@@ -346,11 +346,7 @@ void treeans(const list_knots* rtr) {
     treeans(rtr->right);
 }
 
-void locreport(float x, float y) {
-    list_rebro* lt = nullptr;
-    list_rebro* rt = nullptr;
-    treesearch(root_tree, x, y, &lt, &rt);
-    bell();
+void reporttext(float x, float y, const list_rebro* lt, const list_rebro* rt) {
     moutstr(1, 0, " Локализация точки "_cp, label, fill);
     outcoord(x);
     moutstr(0, 0, "  ", fill, fill);
@@ -359,10 +355,22 @@ void locreport(float x, float y) {
     outside(" Правая граница ->  "_cp, rt);
 }
 
-void prginst() {
-    status("Формирование структуры данных"_cp);
+void locreport(float x, float y) {
+    list_rebro* lt = nullptr;
+    list_rebro* rt = nullptr;
+    treesearch(root_tree, x, y, &lt, &rt);
+    bell();
+    reporttext(x, y, lt, rt);
+}
+
+void prgbuild() {
     readedges();
     root_tree = maketree();
+}
+
+void prginst() {
+    status("Формирование структуры данных"_cp);
+    prgbuild();
     if (balfaults() > 0) message(1, " error list "_cp);
     moutstr(0, 0, " Предобработка : Дерево поиска построено"_cp, fill, fill);
     moutstr(1, 0, " ", fill, fill);

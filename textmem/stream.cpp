@@ -200,6 +200,11 @@ local1* moutspan(int n) {
     return cell;
 }
 
+void moutspare(list* lines, int n) {
+    spare = lines;
+    nspare = n;
+}
+
 void moutpark(list** area1, int* mrow) {
     if (!mstrpnt) return;
     *area1 = mstrpnt;

@@ -10,6 +10,9 @@ void moutstr(int x, int y, const char* str, int tatr, int fatr);
 void moutpark(list** area1, int* mrow);
 // Forgets the value string and the lines of the stream (park releases every block).
 void stream_reset();
+// After moutini: the stream's next n new lines are the caller's lines[0..n), in order,
+// before it allocates any (a caller that writes line after line into the same few).
+void moutspare(list* lines, int n);
 
 // moutstr of a text of len bytes (it may hold any byte).
 void moutstrn(int x, int y, const char* str, int len, int tatr, int fatr);

@@ -17,10 +17,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The floors from the bottom up, as the README's layout table gives them.
+// The floors from the bottom up, as the README's layout table gives them; zok-locate's
+// folder is the top one, above the shell (it needs nothing from shell/ today).
 const std::vector<std::string> floors = {"platform", "memory",  "console", "textmem",
                                          "menu",     "input",   "geometry", "picture",
-                                         "task",     "save",    "shell"};
+                                         "task",     "save",    "shell",   "locate"};
 // Folders of the tree that are not the product.
 bool outside_product(const std::string& dir) {
     return dir == "tests" || dir == "bench" || dir.rfind("build", 0) == 0 || dir[0] == '.';

@@ -1,0 +1,250 @@
+// zok-locate against CGAL on the same inputs in one run: 10^3, 10^4 and 10^5 edges of
+// Delaunay-like sets (triangulated jittered grids) and of long edges (sweep triangulations)
+// over -32500..32499, with 10^6 random points. zok-locate --tsv runs end to end as a
+// program (reading both files, building, locating, writing the table); CGAL builds the
+// arrangement and then its landmarks (a point location of every point) or its trapezoid RIC
+// structure (two vertical ray shootings per point in the plane turned a quarter). Every
+// answer of zok-locate is checked against the RIC's, shot from the point moved 2^-18 left
+// and 2^-36 down (up at the lowest vertex height): that is where the slabs and cmpvr put
+// it, on an edge the edge to its right, at a vertex height the slab below.
+//   zok_locate_cgal ZOK_LOCATE [--points N]     (10^5 points unless N says otherwise:
+//   CGAL's landmarks walk large faces, and 10^6 points take it tens of minutes)
+#include <CGAL/Arr_landmarks_point_location.h>
+#include <CGAL/Arr_segment_traits_2.h>
+#include <CGAL/Arr_trapezoid_ric_point_location.h>
+#include <CGAL/Arrangement_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/zokrun.h"
+#include "geometry/geometry.h"
+
+namespace {
+using namespace bench;
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Traits = CGAL::Arr_segment_traits_2<K>;
+using Arr = CGAL::Arrangement_2<Traits>;
+using Landmarks = CGAL::Arr_landmarks_point_location<Arr>;
+using Ric = CGAL::Arr_trapezoid_ric_point_location<Arr>;
+
+struct edge {   // lower end first; found false for none
+    bool found = false;
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    bool operator==(const edge&) const = default;
+};
+
+edge of(const Ric::result_type& res) {
+    const Arr::Halfedge_const_handle* e = boost::get<Arr::Halfedge_const_handle>(&res);
+    if (!e) return {};
+    const auto& c = (*e)->curve();
+    int ax = -int(CGAL::to_double(c.source().y())), ay = int(CGAL::to_double(c.source().x()));
+    int bx = -int(CGAL::to_double(c.target().y())), by = int(CGAL::to_double(c.target().x()));
+    if (ay > by) std::swap(ax, bx), std::swap(ay, by);
+    return {true, ax, ay, bx, by};
+}
+
+// zok-locate run as a program: seconds of wall time and the largest resident size (MB).
+double runzok(const std::string& bin, const std::string& args, double* rss) {
+    auto t0 = clk::now();
+    pid_t p = fork();
+    if (p == 0) {
+        execl("/bin/sh", "sh", "-c", (bin + " " + args).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int st = 0;
+    rusage ru{};
+    wait4(p, &st, 0, &ru);
+    double s = us_since(t0) / 1e6;
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) std::printf("zok-locate failed: %s\n", args.c_str());
+    *rss = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    return s;
+}
+
+// The table's answers: per line, the left and the right edge.
+std::vector<std::pair<edge, edge>> readtsv(const std::string& name) {
+    std::ifstream f(name);
+    std::vector<std::pair<edge, edge>> r;
+    std::string line;
+    while (std::getline(f, line)) {
+        int v[10] = {};
+        bool have[2] = {false, false};
+        const char* p = line.c_str();
+        for (int k = 0; k < 10; ++k) {
+            if (*p == '-' && (p[1] == '\t' || p[1] == 0)) {
+                ++p;
+            } else {
+                v[k] = static_cast<int>(std::strtol(p, const_cast<char**>(&p), 10));
+                if (k >= 2) have[(k - 2) / 4] = true;
+            }
+            if (*p == '\t') ++p;
+        }
+        r.push_back({{have[0], v[2], v[3], v[4], v[5]}, {have[1], v[6], v[7], v[8], v[9]}});
+    }
+    return r;
+}
+
+double apart(const edge& a, double px, double py) {
+    if (!a.found) return 1e9;
+    return std::fabs(a.ax + (py - a.ay) * (a.bx - a.ax) / double(a.by - a.ay) - px);
+}
+
+// cmpvr's side of the point against an edge, as the tree takes it.
+int side(const edge& e, int x, int y) {
+    list_vershina a{float(e.ax), float(e.ay), nullptr}, b{float(e.bx), float(e.by), nullptr};
+    list_rebro r{&a, &b, nullptr};
+    list_vershina v{float(x), float(y), nullptr};
+    return cmpvr(&v, &r);
+}
+
+struct row {
+    std::string name;
+    std::vector<double> zok, lm, ric;
+    double rss = 0, rss0 = 0;
+    long differ = 0, rounding = 0, points = 0;
+};
+
+void measure(const std::string& bin, const std::string& dir, const char* kind, int n,
+             const std::vector<seg>& es, const std::vector<int>& ps, int runs, row* r) {
+    r->name = std::string(kind) + ", " + std::to_string(es.size()) + " edges";
+    std::string ef = dir + "/e.txt", pf = dir + "/p.txt", one = dir + "/one.txt", out = dir + "/out.tsv";
+    {
+        std::ofstream e(ef), p(pf), o(one);
+        for (const seg& s : es) e << s.x0 << ' ' << s.y0 << ' ' << s.x1 << ' ' << s.y1 << '\n';
+        for (std::size_t i = 0; i < ps.size(); i += 2) p << ps[i] << ' ' << ps[i + 1] << '\n';
+        o << "0 0\n";
+    }
+    for (int k = 0; k < runs; ++k) r->zok.push_back(runzok(bin, "--tsv " + ef + " " + pf + " >" + out, &r->rss));
+    runzok(bin, "--tsv " + ef + " " + one + " >/dev/null", &r->rss0);
+
+    std::set<std::tuple<int, int, int, int>> seen;
+    std::vector<Traits::X_monotone_curve_2> curves;
+    for (const seg& s : es) {
+        if (s.y0 == s.y1) continue;
+        seg m = s.y0 < s.y1 ? s : seg{s.x1, s.y1, s.x0, s.y0};
+        if (!seen.insert({m.x0, m.y0, m.x1, m.y1}).second) continue;
+        curves.push_back({K::Point_2(m.y0, -m.x0), K::Point_2(m.y1, -m.x1)});
+    }
+    const std::size_t np = ps.size() / 2;
+    int low = 1 << 30;   // a point at the lowest vertex height is in the slab above it
+    for (const seg& s : es)
+        if (s.y0 != s.y1) low = std::min({low, s.y0, s.y1});
+    long sink = 0;
+    // CGAL's runs are the slow part of the benchmark: one each from 10^4 edges on.
+    const int cgalruns = n >= 10000 ? 1 : runs;
+    for (int k = 0; k < cgalruns; ++k) {
+        auto t0 = clk::now();
+        Arr arr;
+        CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
+        Landmarks lm(arr);
+        for (std::size_t i = 0; i < np; ++i) sink += lm.locate(K::Point_2(ps[2 * i + 1], -ps[2 * i])).which();
+        r->lm.push_back(us_since(t0) / 1e6);
+    }
+    std::vector<std::pair<edge, edge>> zok = readtsv(out);
+    for (int k = 0; k < cgalruns; ++k) {
+        auto t0 = clk::now();
+        Arr arr;
+        CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
+        Ric ric(arr);
+        std::vector<std::pair<edge, edge>> cg(np);
+        for (std::size_t i = 0; i < np; ++i) {
+            K::Point_2 p(ps[2 * i + 1] + (ps[2 * i + 1] == low ? 0x1p-36 : -0x1p-36), -(ps[2 * i] - 0x1p-18));
+            cg[i] = {of(ric.ray_shoot_up(p)), of(ric.ray_shoot_down(p))};
+        }
+        r->ric.push_back(us_since(t0) / 1e6);
+        if (k > 0) continue;
+        r->points = static_cast<long>(np);
+        if (zok.size() != np) {
+            std::printf("  %s: %zu answers for %zu points\n", r->name.c_str(), zok.size(), np);
+            r->differ += static_cast<long>(np);
+            continue;
+        }
+        for (std::size_t i = 0; i < np; ++i) {
+            if (zok[i] == cg[i]) continue;
+            // Single precision may put a point on or within a hundredth of an edge on its
+            // other side: then zok's boundaries must be what cmpvr's test gives.
+            const int x = ps[2 * i], y = ps[2 * i + 1];
+            const edge &zl = zok[i].first, &zr = zok[i].second;
+            bool near = apart(cg[i].first, x, y) < 0.01 || apart(cg[i].second, x, y) < 0.01;
+            bool rounded = (!zl.found || side(zl, x, y) == 0) && (!zr.found || side(zr, x, y) == 1);
+            if (near && rounded) {
+                ++r->rounding;
+            } else if (++r->differ <= 5) {
+                std::printf("  %s: differ at (%d, %d)\n", r->name.c_str(), x, y);
+            }
+        }
+    }
+    if (sink == 42) std::puts("");
+}
+
+std::string fig(const std::vector<double>& v) {
+    figures f = summary(v);
+    char b[96];
+    std::snprintf(b, sizeof b, "%7.3f %7.3f %7.3f", f.best, f.median, f.worst);
+    return b;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zok_locate_cgal ZOK_LOCATE [--points N]\n");
+        return 2;
+    }
+    const int npoints = argc > 3 && std::string(argv[2]) == "--points" ? std::max(1, std::atoi(argv[3])) : 100000;
+    const std::string bin = argv[1];
+    std::string dir = (std::filesystem::temp_directory_path() / ("zok-locate-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    std::mt19937 g(20240701);
+    std::uniform_int_distribution<int> c(-32767, 32767);
+    std::vector<int> ps(2 * static_cast<std::size_t>(npoints));
+    for (int& v : ps) v = c(g);
+    std::vector<row> rows;
+    for (int n : {1000, 10000, 100000}) {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::vector<seg> es;
+            if (kind == 0) {
+                int side = static_cast<int>(std::ceil(std::sqrt(n / 3.0))) + 1;
+                for (; static_cast<int>(es.size()) < n; ++side) es = gridmesh(g, side, side, 65000, n);
+            } else {
+                for (int pts = n / 3 + 6; static_cast<int>(es.size()) < n; pts += 1 + n / 100)
+                    es = triangulation(g, pts, 65000, n);
+            }
+            for (seg& s : es) s = {s.x0 - 32500, s.y0 - 32500, s.x1 - 32500, s.y1 - 32500};
+            row r;
+            measure(bin, dir, kind == 0 ? "Delaunay-like" : "long edges", n, es, ps, 3, &r);
+            rows.push_back(r);
+            std::fflush(stdout);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    std::printf("zok-locate --tsv end to end against CGAL %s (Epick), %d points, seconds (best median worst)\n",
+                CGAL_VERSION_STR, npoints);
+    std::printf("  %-28s %-23s %-23s %-23s %s\n", "", "zok-locate", "CGAL arr. + landmarks", "CGAL arr. + RIC",
+                "CGAL's best / zok-locate (medians)");
+    long differ = 0, rounding = 0, points = 0;
+    for (const row& r : rows) {
+        double z = summary(r.zok).median, best = std::min(summary(r.lm).median, summary(r.ric).median);
+        std::printf("  %-28s %-23s %-23s %-23s %.1f\n", r.name.c_str(), fig(r.zok).c_str(), fig(r.lm).c_str(),
+                    fig(r.ric).c_str(), best / z);
+        differ += r.differ;
+        rounding += r.rounding;
+        points += r.points;
+    }
+    std::printf("zok-locate's largest resident size (MB), with 1 point -> with %d points:\n", npoints);
+    for (const row& r : rows) std::printf("  %-28s %8.1f -> %8.1f\n", r.name.c_str(), r.rss0, r.rss);
+    std::printf("answers: %ld points checked against CGAL's RIC, %ld where single precision puts a point on or "
+                "within 0.01 of an edge on its other side (zok's side is cmpvr's), disagreements: %ld\n",
+                points, rounding, differ);
+    return differ == 0 ? 0 : 1;
+}

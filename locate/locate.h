@@ -1,0 +1,35 @@
+// The parts of zok-locate, the computation for scripts: reading the edge and point files,
+// the buffered output in the locale's encoding, and the location of the points in batches.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/types.h"
+
+struct list_rebro;
+
+// Input (locate/inputs.cpp). The edges as a value string (the count, then four values per
+// edge, each followed by 0x01), as the shell's form or a library data file holds them, and
+// the points as pairs of whole numbers. A refusal is written to stderr as "FILE:LINE:
+// reason" (or "FILE: reason" for the file as a whole); false then.
+bool readedges(const char* name, std::string* values);
+bool readpoints(const char* name, std::vector<short>* xy);
+// The name a file is given in messages: "-" is standard input.
+const char* shownname(const char* name);
+
+// Output (locate/output.cpp): everything goes through one buffer to stdout.
+void out_bytes(const char* s, std::size_t n);
+void out_line(const list* l);          // a line of the results text: cells up to the last
+                                       // non-blank one, in the locale's encoding, LF
+void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt);
+bool out_flush();                      // false when stdout failed (errno says why)
+std::string tolocale(const std::string& cp);   // a CP866 text in the locale's encoding
+void say(const std::string& cp);       // a CP866 line on stderr, in the locale's encoding
+
+// Location (locate/batch.cpp): the boundaries of points xy[2i], xy[2i+1] for i in
+// from..to, located in an order that keeps the tree in the caches unless inorder, the
+// answers by the points' order.
+void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<list_rebro*>* lt,
+                 std::vector<list_rebro*>* rt);
