@@ -33,6 +33,9 @@ installed_as_expected() {
     check "bin/zok installed and executable under $root" test -x "$root/bin/zok"
     check "share/man/man1/zok.1 installed as in the tree under $root" \
         cmp -s "$src/doc/zok.1" "$root/share/man/man1/zok.1"
+    check "bin/zok-locate installed and executable under $root" test -x "$root/bin/zok-locate"
+    check "share/man/man1/zok-locate.1 installed as in the tree under $root" \
+        cmp -s "$src/doc/zok-locate.1" "$root/share/man/man1/zok-locate.1"
     stray=$(cd "$root" && find . -type f ! -path './bin/*' ! -path './share/man/man1/*.1')
     [ -z "$stray" ] || fail "installed besides the programs and their pages: $stray"
 }
@@ -75,8 +78,10 @@ done
 [ "$(cat "$tmp/rc" 2>/dev/null)" = 0 ] || fail "Alt+X in the staged program: exit '$(cat "$tmp/rc" 2>/dev/null)'"
 
 # --- the manual page renders without a warning ---
-warnings=$(MANWIDTH=80 man --warnings -l "$src/doc/zok.1" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "man --warnings: $warnings"
+for page in zok.1 zok-locate.1; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$src/doc/$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man --warnings on $page: $warnings"
+done
 MANWIDTH=80 man -l "$src/doc/zok.1" 2>/dev/null | grep -q "EXIT STATUS" || fail "the page renders no EXIT STATUS"
 
 # --- make install passes PREFIX and DESTDIR on; make help names every target ---
@@ -96,7 +101,7 @@ if [ ! -f "$deb" ]; then
     fail "no package $deb: $(ls "$tmp/pkg")"
 else
     listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
-    for f in ./usr/bin/zok ./usr/share/man/man1/zok.1; do
+    for f in ./usr/bin/zok ./usr/share/man/man1/zok.1 ./usr/bin/zok-locate ./usr/share/man/man1/zok-locate.1; do
         printf '%s\n' "$listing" | grep -qx "$f" || fail "$f not in the package"
     done
     stray=$(printf '%s\n' "$listing" | grep -v '/$' | grep -v '^\./usr/bin/' | grep -v '^\./usr/share/man/man1/')
@@ -112,6 +117,8 @@ else
     file "$tmp/unpacked/usr/bin/zok" | grep -q ", stripped" || fail "the packaged program is not stripped"
     out=$("$tmp/unpacked/usr/bin/zok" --version </dev/null)
     [ "$out" = "zok $version" ] || fail "the packaged program's --version: '$out'"
+    out=$("$tmp/unpacked/usr/bin/zok-locate" --version </dev/null)
+    [ "$out" = "zok-locate $version" ] || fail "the packaged zok-locate's --version: '$out'"
 fi
 
 # --- without the tests: GoogleTest hidden, only the program built ---
