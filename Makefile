@@ -47,9 +47,11 @@ run: build
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build runs its unit tests as one process (which also shows a test using
+# memory an earlier one released), the other layers one process a test as ctest runs them.
 test-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE unit
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND= ./unit_tests --gtest_brief=1
 
 test: test-plain test-asan
@@ -116,7 +118,7 @@ fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
   grep -E '^stat::number_of_executed_units|^Done' build-fuzz/logs/$(3).log
 
 build-fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" -DZOK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 	mkdir -p build-fuzz/findings build-fuzz/logs $(foreach t,$(FUZZ_TARGETS),build-fuzz/corpus/$(t))
 

@@ -153,13 +153,19 @@ std::string check(const std::vector<float>& heights, std::vector<const list_rebr
 }  // namespace
 
 TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The check of every edge for every point is slow under the sanitizer: smaller sets.
+    const int large = 3000, npoints = 2000;
+#else
+    const int large = 10000, npoints = 6000;
+#endif
     std::mt19937 g(77);
     std::string dir = temp_dir();
     long checked = 0, onedge = 0;
     for (int set = 0; set < 4; ++set) {
         // Small ranges give shared heights and vertical edges; the scale takes the
         // coordinates out to the whole range, with negative ones.
-        const int n = set < 2 ? 1000 : 10000;
+        const int n = set < 2 ? 1000 : large;
         const int range = set % 2 ? 65000 : (set < 2 ? 120 : 400), scale = set % 2 ? 1 : 32000 / range;
         std::vector<seg> es;
         for (int pts = n / 3 + 6; static_cast<int>(es.size()) < n; pts += 20)
@@ -171,7 +177,7 @@ TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
         // Points anywhere, at vertex heights, on edges (their lattice points) and at vertices.
         std::vector<std::pair<int, int>> ps;
         std::uniform_int_distribution<int> c(-33000 / 1, 32767), pick(0, int(es.size()) - 1);
-        for (int k = 0; k < 6000; ++k) {
+        for (int k = 0; k < npoints; ++k) {
             const seg& e = es[pick(g)];
             int dx = e.x1 - e.x0, dy = e.y1 - e.y0, d = std::gcd(std::abs(dx), std::abs(dy));
             switch (k % 4) {

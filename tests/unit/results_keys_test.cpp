@@ -19,7 +19,6 @@
 #include "tests/support/scenario.h"
 
 namespace {
-constexpr int unfinished = 1000;
 constexpr int k_f7 = 565;
 using keys = std::vector<int>;
 
