@@ -74,6 +74,32 @@ bool clicked(int key, int x, int y0, int y1) {
 void paint(int x, int y0, int y1, int at) {   // attribute bytes only
     for (int y = y0; y <= y1; ++y) vid_mem[x * 160 + y * 2 + 1] = static_cast<unsigned char>(at);
 }
+// The edit keys both text entries share, on the n cells of ans with the cursor at *p:
+// Backspace, Del and the cursor moves left and right. True when key was one of them.
+bool editkey(char* ans, int n, int* p, int key) {
+    switch (key) {
+    case k_bs:
+        if (*p > 0) {
+            std::memmove(ans + *p - 1, ans + *p, static_cast<std::size_t>(n - *p));
+            ans[n - 1] = ' ';
+            --*p;
+        }
+        return true;
+    case k_del:
+        if (*p < n) {
+            std::memmove(ans + *p, ans + *p + 1, static_cast<std::size_t>(n - *p - 1));
+            ans[n - 1] = ' ';
+        }
+        return true;
+    case k_left:
+        if (*p > 0) --*p;
+        return true;
+    case k_right:
+        if (*p < n) ++*p;
+        return true;
+    default: return false;
+    }
+}
 }  // namespace
 
 void message(int mode, const char* st) {
@@ -119,30 +145,12 @@ char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int
         goto_xy(13, f + 1 + p);
         bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
         int key = getsym();
+        // Del on the end of the field does not count as an edit of the default.
+        if (editkey(ans, n, &p, key)) {
+            touched = touched || key != k_del || p < n;
+            continue;
+        }
         switch (key) {
-        case k_bs:
-            touched = true;
-            if (p > 0) {
-                std::memmove(ans + p - 1, ans + p, static_cast<std::size_t>(n - p));
-                ans[n - 1] = ' ';
-                --p;
-            }
-            break;
-        case k_del:
-            if (p < n) {
-                std::memmove(ans + p, ans + p + 1, static_cast<std::size_t>(n - p - 1));
-                ans[n - 1] = ' ';
-                touched = true;
-            }
-            break;
-        case k_left:
-            touched = true;
-            if (p > 0) --p;
-            break;
-        case k_right:
-            touched = true;
-            if (p < n) ++p;
-            break;
         case k_enter: done = true; break;
         case k_esc:
             ans[0] = '\n';
@@ -207,24 +215,12 @@ char* askline(const char* quest, const char* def, int maxlen, int vis) {
         goto_xy(13, f + p - off);
         bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
         int key = getsym();
+        // Del on the end of the field does not count as an edit of the default.
+        if (editkey(ans, n, &p, key)) {
+            touched = touched || key != k_del || p < n;
+            continue;
+        }
         switch (key) {
-        case k_bs:
-            touched = true;
-            if (p > 0) {
-                std::memmove(ans + p - 1, ans + p, static_cast<std::size_t>(n - p));
-                ans[n - 1] = ' ';
-                --p;
-            }
-            break;
-        case k_del:
-            if (p < n) {
-                std::memmove(ans + p, ans + p + 1, static_cast<std::size_t>(n - p - 1));
-                ans[n - 1] = ' ';
-                touched = true;
-            }
-            break;
-        case k_left: touched = true; if (p > 0) --p; break;
-        case k_right: touched = true; if (p < n) ++p; break;
         case k_home: touched = true; p = 0; break;
         case k_end: touched = true; p = used; break;
         case k_enter: done = true; break;
