@@ -233,7 +233,7 @@ TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
         EXPECT_EQ(k, ps.size());
         parkdata();
     }
-    EXPECT_EQ(checked, 24000);
-    EXPECT_GT(onedge, 5000);
+    EXPECT_EQ(checked, 4L * npoints);
+    EXPECT_GT(onedge, npoints * 5 / 6);
     std::filesystem::remove_all(dir);
 }
