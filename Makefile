@@ -59,10 +59,11 @@ test: fuzz-smoke
 test: test-clang
 
 # The unit tests built and run with clang as well, so that the code stays within what both
-# compilers take: build-clang, lightly optimised and without debug information (about 75 s
-# of building on two cores, 10 s of running; unoptimised, the run alone took 45 s).
+# compilers take: build-clang, without optimisation or debug information (about 50 s of
+# building on two cores, 40 s of running). Optimised, clang drops allocations that the
+# memory tests make on purpose.
 test-clang: deps
-	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF >/dev/null
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF >/dev/null
 	cmake --build build-clang -j $(JOBS) --target unit_tests
 	cd build-clang && ZOK_SOUND= ./unit_tests --gtest_brief=1
 
