@@ -38,6 +38,10 @@ i64 sh = 0;        // the sweep's height
 bool bad = false;  // the sweep met something that rules the ranking out
 // The ranking also vouches for cmpvr's rounding; the bare check of the edges does not.
 bool rounding = true;
+// With rounding: the pairs (an end's edge, the edge it lies near) whose side cmpvr may
+// misjudge, collected for edgeorder, when tolerant; else such a pair rules the ranking out.
+bool tolerant = false;
+std::vector<std::pair<int, int>> judged;
 int met1 = -1, met2 = -1;   // the first two edges found to meet other than in a shared end
 
 void meets(int i, int j) {
@@ -187,7 +191,12 @@ bool sweep() {
     std::vector<status_t::iterator> where(n);
     nb.clear();
     later.clear();
+    judged.clear();
     bad = false;
+    auto misjudged = [&](int owner, int e) {
+        if (tolerant) judged.push_back({std::min(owner, e), std::max(owner, e)});
+        else bad = true;
+    };
     auto neighbours = [&](int l, int r) {
         if (meet(es[l], es[r])) meets(l, r);
         nb.push_back({l, r});
@@ -211,7 +220,7 @@ bool sweep() {
             i64 d = xnum(e) - x * (e.by - e.ay);
             if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
             if (d == 0) meets(owner, *it);
-            else if (rounding && cmpvr(v, e.r) != 1) bad = true;
+            else if (rounding && cmpvr(v, e.r) != 1) misjudged(owner, *it);
         }
         for (auto it = first; it != status.begin() && !bad;) {
             const sedge& e = es[*--it];
@@ -221,7 +230,7 @@ bool sweep() {
             }
             i64 d = x * (e.by - e.ay) - xnum(e);
             if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
-            if (rounding && cmpvr(v, e.r) != 0) bad = true;
+            if (rounding && cmpvr(v, e.r) != 0) misjudged(owner, *it);
         }
         return true;
     };
@@ -299,6 +308,14 @@ bool ranks(std::vector<int>* rank) {
 }  // namespace
 
 bool edgeranks(std::vector<int>* rank) {
+    std::vector<std::pair<int, int>> odd;
+    if (edgeorder(rank, &odd) && judged.empty()) return true;
+    rank->clear();
+    return false;
+}
+
+bool edgeorder(std::vector<int>* rank, std::vector<std::pair<int, int>>* odd) {
+    odd->clear();
     es.clear();
     for (const list_rebro* r = listreb; r; r = r->next) {
         sedge e;
@@ -312,8 +329,22 @@ bool edgeranks(std::vector<int>* rank) {
     starts.resize(es.size());
     for (std::size_t i = 0; i < es.size(); ++i) starts[i] = static_cast<int>(es.size() - 1 - i);
     rounding = true;
-    if (!sweep()) return false;
-    return ranks(rank);
+    tolerant = true;
+    bool swept = sweep();
+    tolerant = false;
+    if (!swept || !ranks(rank)) return false;
+    // A misjudged side matters only where lefter reads that end: the pairs that share a
+    // stretch of height and on which lefter, either way round, goes against the ranks.
+    std::sort(judged.begin(), judged.end());
+    judged.erase(std::unique(judged.begin(), judged.end()), judged.end());
+    for (auto [i, j] : judged) {
+        const sedge& s = es[i];
+        const sedge& t = es[j];
+        if (std::max(s.ay, t.ay) >= std::min(s.by, t.by)) continue;
+        bool before = (*rank)[i] < (*rank)[j];
+        if (lefter(s.r, t.r) != (before ? 1 : 0) || lefter(t.r, s.r) != (before ? 0 : 1)) odd->push_back({i, j});
+    }
+    return true;
 }
 
 bool firstmeet(const int* v, int n, int* i, int* j) {

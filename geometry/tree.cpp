@@ -1,6 +1,7 @@
 // The trapezoid search tree: edges against a slab, the left-to-right order of edges, the
-// median set that picks a slab's split height, the recursive construction and balancing,
-// and the release of a tree; the construction from ranks is rankedtree.cpp.
+// median set that picks a slab's split height, the recursive construction and balancing
+// (and the whole tree by it alone), and the release of a tree; the construction from
+// ranks is rankedtree.cpp.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -228,4 +229,18 @@ int balfaults() {
     int n = balfault;
     balfault = 0;
     return n;
+}
+
+list_knots* maketree_literal() {
+    int n = 0;
+    for (list_rebro* r = listreb; r; r = r->next) ++n;
+    auto* chain = static_cast<list_adr_rebro*>(salloc(n, sizeof(list_adr_rebro)));
+    int k = 0;
+    for (list_rebro* r = listreb; r; r = r->next, ++k) {
+        chain[k].r = r;
+        if (k + 1 < n) chain[k].next = &chain[k + 1];
+    }
+    list_knots* root = trapezium(bymin, bymax, n > 0 ? chain : nullptr);
+    sfree(chain);
+    return root;
 }
