@@ -59,6 +59,12 @@ void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of tr
 // The descent of treesearch through a tree that maketree built from ranks, by an array of
 // its nodes made on the first query; false, with nothing done, for any other tree.
 bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+// The same search by the edges' ranks: *lt and *rt the ranks of the boundaries, -1 for
+// none; rankededges gives the edge of each rank (none for a tree not built from ranks).
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt);
+// The tree was built from ranks: its edges then meet nowhere but in shared ends.
+bool fromranks(const list_knots* rootree);
+list_rebro* const* rankededges(const list_knots* rootree);
 // Tracked blocks that hold the nodes of a tree maketree or trapezium built.
 int treeblocks(const list_knots* rtr);
 // The whole construction: the tree trapezium gives over bymin..bymax for a chain of the

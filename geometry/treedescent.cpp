@@ -167,6 +167,13 @@ built* blocksof(pooled* p) {
     if (static_cast<std::size_t>(p->count) <= 7 * (blockroom / sizeof(block))) makeblocks(p->flat, 0, &v);
     auto* r = static_cast<built*>(palloc(&p->nodes, sizeof(built)));
     r->count = v.size();
+    r->edge = static_cast<list_rebro**>(palloc(&p->nodes, sizeof(list_rebro*) * static_cast<std::size_t>(p->edges)));
+    r->most = 0;
+    for (int i = 0; i < p->count; ++i) {
+        const qnode& n = p->flat[i];
+        if (n.kind) r->edge[n.rank] = n.reb;
+        if (n.kind == 1) r->most = std::fmax(r->most, std::fabs(n.ax));
+    }
     // The blocks take more room than the descent array, and the search reads three cache
     // lines of each: where they would not stay within a core's own caches, the node by
     // node descent over the smaller array makes fewer trips to memory.
@@ -179,13 +186,6 @@ built* blocksof(pooled* p) {
     mem += (64 - reinterpret_cast<std::uintptr_t>(mem) % 64) % 64;
     r->b = reinterpret_cast<block*>(mem);
     std::memcpy(static_cast<void*>(r->b), v.data(), sizeof(block) * v.size());
-    r->edge = static_cast<list_rebro**>(palloc(&p->nodes, sizeof(list_rebro*) * static_cast<std::size_t>(p->edges)));
-    r->most = 0;
-    for (int i = 0; i < p->count; ++i) {
-        const qnode& n = p->flat[i];
-        if (n.kind) r->edge[n.rank] = n.reb;
-        if (n.kind == 1) r->most = std::fmax(r->most, std::fabs(n.ax));
-    }
     p->blocks = r;
     return r;
 }
@@ -208,13 +208,13 @@ inline unsigned test4(const block& k, int h, v4 X, v4 Y, v4 T) {
     return lanes(v <= qv) | lanes(d <= T) << 4;
 }
 
-// The node by node descent over the descent array.
-void walk(const qnode* q, float x, float y, list_rebro** lt, list_rebro** rt) {
+// The node by node descent over the descent array: the ranks of the boundaries.
+void walk(const qnode* q, float x, float y, int* lt, int* rt) {
     int i = 0;
     for (;;) {
         const qnode& n = q[i];
         bool left = n.kind == 0 ? y <= n.y : side(n, x, y);
-        if (n.kind) *(left ? rt : lt) = n.reb;
+        if (n.kind) *(left ? rt : lt) = n.rank;
         if (left) {
             if (!n.left) return;
             ++i;
@@ -232,7 +232,7 @@ void walk(const qnode* q, float x, float y, list_rebro** lt, list_rebro** rt) {
 // Where |v - q| exceeds t = |x| 2^-20 + (most + 1) 2^-21, which is more than both, the lane
 // has cmpvr's answer; a lane on the path nearer than that, or a NaN, leaves the point to the
 // node by node descent. Median and vertical lanes compare exactly.
-bool descend(const built* bl, float x, float y, list_rebro** lt, list_rebro** rt) {
+bool descend(const built* bl, float x, float y, int* lt, int* rt) {
     if (!bl->b || x != x || y != y) return false;
     const float t = std::fabs(x) * 0x1p-20f + (bl->most + 1.0f) * 0x1p-21f;
     const v4 X = {x, x, x, x}, Y = {y, y, y, y}, T = {t, t, t, t};
@@ -256,8 +256,8 @@ bool descend(const built* bl, float x, float y, list_rebro** lt, list_rebro** rt
         s = k.child[p >> 8];
         if (s == 0) break;
     }
-    if (l >= 0) *lt = bl->edge[l];
-    if (r >= 0) *rt = bl->edge[r];
+    *lt = l;
+    *rt = r;
     return true;
 }
 }  // namespace
@@ -274,7 +274,7 @@ const qnode* descent(const list_knots* root, int* edges) {
     return p->flat;
 }
 
-bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt) {
     pooled* p = poolof(rootree);
     if (!p) return false;
     if (!p->blocks) {
@@ -282,14 +282,31 @@ bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, 
         descent(rootree, &edges);
         blocksof(p);
     }
-    list_rebro* l = nullptr;
-    list_rebro* r = nullptr;
-    if (descend(static_cast<const built*>(p->blocks), x, y, &l, &r)) {
-        if (l) *lt = l;
-        if (r) *rt = r;
-        return true;
+    *lt = *rt = -1;
+    if (y > bymax || y < bymin) return true;
+    if (!descend(static_cast<const built*>(p->blocks), x, y, lt, rt)) walk(p->flat, x, y, lt, rt);
+    return true;
+}
+
+bool fromranks(const list_knots* rootree) { return rootree && poolof(rootree); }
+
+list_rebro* const* rankededges(const list_knots* rootree) {
+    pooled* p = poolof(rootree);
+    if (!p) return nullptr;
+    if (!p->blocks) {
+        int edges;
+        descent(rootree, &edges);
+        blocksof(p);
     }
-    walk(p->flat, x, y, lt, rt);
+    return static_cast<const built*>(p->blocks)->edge;
+}
+
+bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
+    int l = -1, r = -1;
+    if (!rankedfind(rootree, x, y, &l, &r)) return false;
+    list_rebro* const* edge = static_cast<const built*>(poolof(rootree)->blocks)->edge;
+    if (l >= 0) *lt = edge[l];
+    if (r >= 0) *rt = edge[r];
     return true;
 }
 

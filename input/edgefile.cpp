@@ -71,6 +71,33 @@ bool number(const char* a, const char* b, long long* v) {
     return true;
 }
 
+// The usual line, taken at once: per numbers of at most nine digits, each but the first
+// after blanks, then the line end. False, with nothing read, for any other line, which
+// readline then reads (and refuses where it must) the general way.
+bool quickline(lexer* lx, long long* vals, int per) {
+    const char* q = lx->p;
+    const char* end = lx->end;
+    for (int k = 0; k < per; ++k) {
+        if (k > 0) {
+            if (q == end || !blank(*q)) return false;
+            while (q < end && blank(*q)) ++q;
+        }
+        bool neg = q < end && *q == '-';
+        q += neg;
+        const char* a = q;
+        long long x = 0;
+        while (q < end && *q >= '0' && *q <= '9' && q - a < 9) x = x * 10 + (*q++ - '0');
+        if (q == a || (q < end && !blank(*q) && *q != '\n' && *q != '\r')) return false;
+        vals[k] = neg ? -x : x;
+    }
+    while (q < end && blank(*q)) ++q;
+    if (q < end && *q == '\r') ++q;
+    if (q < end && *q != '\n') return false;
+    lx->p = q < end ? q + 1 : q;
+    ++lx->line;
+    return true;
+}
+
 // Reads the values of one line, at most `room` of them into vals; *got counts them all.
 // False with the fault set on a value that is no number or is empty, or a stray byte.
 bool readline(lexer* lx, long long* vals, int room, int* got, edgefault* f) {
@@ -131,7 +158,10 @@ bool parse(const char* buf, std::size_t n, const edgelimits& lim, int per, edger
     while (lx.p < lx.end) {
         long at = lx.line;
         int got = 0;
-        if (!readline(&lx, vals, per, &got, f)) return false;
+        if (quickline(&lx, vals, per))
+            got = per;
+        else if (!readline(&lx, vals, per, &got, f))
+            return false;
         if (got == 0) continue;
         if (got == 1 && per == 4 && declared < 0 && out->count == 0) {
             if (vals[0] < lim.mincount || vals[0] > lim.maxcount) {

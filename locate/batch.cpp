@@ -1,8 +1,10 @@
-// zok-locate's queries: the points of a batch located in the order of their rows, then of
-// their columns, so that one query after another goes down much the same path of the tree
-// and finds it in the caches; the answers kept by the points' own order.
+// zok-locate's queries: the points of a batch located in the order of a curve that keeps
+// neighbours in the plane near each other in the sequence (Morton's), so that one query
+// after another goes down much the same path of the tree and finds it in the caches; the
+// answers kept by the points' own order, as the numbers of the boundary edges.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "locate/locate.h"
 #include "geometry/geometry.h"
@@ -10,23 +12,33 @@
 namespace {
 std::vector<std::uint32_t> keys, tmp, key;
 std::vector<std::uint32_t> count(1 << 16);
+std::vector<list_rebro*> byid;                        // the edge of each number
+std::unordered_map<const list_rebro*, int> idof;      // for a tree not built from ranks
 
-// The points' indices by key, a two-pass radix sort on 16-bit digits, stable. The key
-// holds y above x, each offset to be unsigned, and the index below them.
-void byrow(const short* xy, long from, long to) {
+// The bits of v spread to the even places of the result.
+std::uint32_t spread(std::uint32_t v) {
+    v = (v | v << 8) & 0x00FF00FFu;
+    v = (v | v << 4) & 0x0F0F0F0Fu;
+    v = (v | v << 2) & 0x33333333u;
+    return (v | v << 1) & 0x55555555u;
+}
+
+// The points' indices by their place on the curve, a two-pass radix sort on 16-bit
+// digits, stable.
+void bycurve(const short* xy, long from, long to) {
     std::size_t n = static_cast<std::size_t>(to - from);
     keys.resize(n);
     tmp.resize(n);
     key.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        key[i] = static_cast<std::uint32_t>(p[1] + 32768) << 16 | static_cast<std::uint32_t>(p[0] + 32768);
+        key[i] = spread(static_cast<std::uint32_t>(p[0] + 32768)) | spread(static_cast<std::uint32_t>(p[1] + 32768)) << 1;
         keys[i] = static_cast<std::uint32_t>(i);
     }
     for (int pass = 0; pass < 2; ++pass) {
         const int shift = 16 * pass;
         std::fill(count.begin(), count.end(), 0u);
-        for (std::size_t i = 0; i < n; ++i) ++count[key[keys[i]] >> shift & 0xFFFFu];
+        for (std::size_t i = 0; i < n; ++i) ++count[key[i] >> shift & 0xFFFFu];
         std::uint32_t at = 0;
         for (std::uint32_t& c : count) {
             std::uint32_t k = c;
@@ -37,23 +49,55 @@ void byrow(const short* xy, long from, long to) {
         keys.swap(tmp);
     }
 }
+
+int id(const list_rebro* r) { return r ? idof.at(r) : -1; }
+
+void find(const list_knots* root, bool ranked, float x, float y, int* l, int* r) {
+    if (ranked) {
+        rankedfind(root, x, y, l, r);
+        return;
+    }
+    list_rebro* lt = nullptr;
+    list_rebro* rt = nullptr;
+    treesearch(root, x, y, &lt, &rt);
+    *l = id(lt);
+    *r = id(rt);
+}
 }  // namespace
 
-void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<list_rebro*>* lt,
-                 std::vector<list_rebro*>* rt) {
+list_rebro* const* edgenumbers(int* n) {
+    byid.clear();
+    idof.clear();
+    int edges = 0;
+    for (list_rebro* r = listreb; r; r = r->next) ++edges;
+    list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr;
+    if (ranked) {
+        byid.assign(ranked, ranked + edges);
+    } else {
+        for (list_rebro* r = listreb; r; r = r->next) {
+            idof[r] = static_cast<int>(byid.size());
+            byid.push_back(r);
+        }
+    }
+    *n = edges;
+    return byid.data();
+}
+
+void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<int>* lt, std::vector<int>* rt) {
     std::size_t n = static_cast<std::size_t>(to - from);
-    lt->assign(n, nullptr);
-    rt->assign(n, nullptr);
+    lt->assign(n, -1);
+    rt->assign(n, -1);
+    const bool ranked = root_tree && rankededges(root_tree);
     if (inorder || n < 4096) {
         for (std::size_t i = 0; i < n; ++i) {
             const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-            treesearch(root_tree, p[0], p[1], &(*lt)[i], &(*rt)[i]);
+            find(root_tree, ranked, p[0], p[1], &(*lt)[i], &(*rt)[i]);
         }
         return;
     }
-    byrow(xy, from, to);
+    bycurve(xy, from, to);
     for (std::uint32_t i : keys) {
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        treesearch(root_tree, p[0], p[1], &(*lt)[i], &(*rt)[i]);
+        find(root_tree, ranked, p[0], p[1], &(*lt)[i], &(*rt)[i]);
     }
 }

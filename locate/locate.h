@@ -23,13 +23,19 @@ const char* shownname(const char* name);
 void out_bytes(const char* s, std::size_t n);
 void out_line(const list* l);          // a line of the results text: cells up to the last
                                        // non-blank one, in the locale's encoding, LF
-void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt);
+// The table's lines: out_edges makes the text of each numbered edge once (the four
+// coordinates of a whole-numbered graph), out_tsv writes a point's line by those numbers
+// (-1 for no edge on that side).
+void out_edges(list_rebro* const* edge, int n);
+void out_tsv(int x, int y, int lt, int rt);
 bool out_flush();                      // false when stdout failed (errno says why)
 std::string tolocale(const std::string& cp);   // a CP866 text in the locale's encoding
 void say(const std::string& cp);       // a CP866 line on stderr, in the locale's encoding
 
-// Location (locate/batch.cpp): the boundaries of points xy[2i], xy[2i+1] for i in
-// from..to, located in an order that keeps the tree in the caches unless inorder, the
-// answers by the points' order.
-void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<list_rebro*>* lt,
-                 std::vector<list_rebro*>* rt);
+// Location (locate/batch.cpp), in root_tree. edgenumbers numbers the edges of the model
+// (their ranks where the tree has them) and gives the edge of each number; locatebatch
+// then finds the boundaries of the points xy[2i], xy[2i+1] for i in from..to, located in
+// an order that keeps the tree in the caches unless inorder, the answers (edge numbers,
+// -1 for none) by the points' order.
+list_rebro* const* edgenumbers(int* n);
+void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<int>* lt, std::vector<int>* rt);

@@ -127,6 +127,11 @@ void treetext() {
     clmem(first, rows);
 }
 
+void warnmeeting(const char* name, const std::string& values) {
+    meeting m = valuesmeeting(values.c_str());
+    if (m.kind != mk_none) say(std::string(shownname(name)) + ": " + meetmessage(m));
+}
+
 // The picture, with every point's report in the text it reads the points from.
 bool picture(const char* name, const std::string& values, const std::vector<short>& xy) {
     list* first = static_cast<list*>(salloc(1, sizeof(list)));
@@ -169,20 +174,25 @@ int run(int argc, char** argv) {
     std::vector<short> xy;
     if (!readedges(o.edges, &values)) return 1;
     if (!readpoints(o.points, &xy)) return 1;
-    meeting m = valuesmeeting(values.c_str());
-    if (m.kind != mk_none) say(std::string(shownname(o.edges)) + ": " + meetmessage(m));
-
     std::vector<char> keep(values.begin(), values.end());
     keep.push_back(0);
     dsyms = keep.data();
-    if (o.tree)
+    // The warning about edges that meet comes before the results text; without that text,
+    // a tree built from ranks has shown the edges planar and spares the check.
+    if (o.tree) {
+        warnmeeting(o.edges, values);
         treetext();
-    else
+    } else {
         prgbuild();
+        if (!fromranks(root_tree)) warnmeeting(o.edges, values);
+    }
     if (o.svg && !picture(o.svg, values, xy)) return 1;
 
-    const long n = static_cast<long>(xy.size() / 2), batch = 1 << 16;
-    std::vector<list_rebro*> lt, rt;
+    const long n = static_cast<long>(xy.size() / 2), batch = 1 << 20;
+    int edges = 0;
+    list_rebro* const* edge = edgenumbers(&edges);
+    if (o.tsv) out_edges(edge, edges);
+    std::vector<int> lt, rt;
     list lines[reportlines] = {};
     for (long from = 0; from < n; from += batch) {
         long to = from + batch < n ? from + batch : n;
@@ -193,7 +203,8 @@ int run(int argc, char** argv) {
             if (o.tsv)
                 out_tsv(x, y, lt[k], rt[k]);
             else
-                report(lines, static_cast<float>(x), static_cast<float>(y), lt[k], rt[k]);
+                report(lines, static_cast<float>(x), static_cast<float>(y), lt[k] < 0 ? nullptr : edge[lt[k]],
+                       rt[k] < 0 ? nullptr : edge[rt[k]]);
         }
     }
     if (!out_flush()) {

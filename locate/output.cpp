@@ -2,6 +2,7 @@
 // from code page 866 to the locale's encoding by a table made once, the tab-separated form.
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "locate/locate.h"
 #include "platform/files.h"
@@ -44,50 +45,47 @@ char* room(std::size_t n) {
     return buf + used;
 }
 
-// The texts of -32767..32767, the range of every coordinate, made once: a number is then
-// one copy of eight bytes.
-struct numbers {
-    char t[65535][8];
-    unsigned char n[65535];
-    numbers() {
-        for (int v = -32767; v <= 32767; ++v) {
-            char* p = t[v + 32767];
-            int a = v < 0 ? -v : v, k = 0;
-            char d[8];
-            do {
-                d[k++] = static_cast<char>('0' + a % 10);
-                a /= 10;
-            } while (a > 0);
-            int m = 0;
-            if (v < 0) p[m++] = '-';
-            while (k > 0) p[m++] = d[--k];
-            n[v + 32767] = static_cast<unsigned char>(m);
-        }
-    }
-};
-const numbers nums;
+// A whole number's text, two digits at a time from a table of a hundred pairs.
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-char* putint(char* p, int v) {
-    if (v >= -32767 && v <= 32767) {
-        std::memcpy(p, nums.t[v + 32767], 8);
-        return p + nums.n[v + 32767];
+char* putint(char* p, long v) {
+    unsigned long a = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    if (v < 0) *p++ = '-';
+    char d[24];
+    int k = 24;
+    while (a >= 100) {
+        unsigned long q = a / 100;
+        k -= 2;
+        std::memcpy(d + k, pairs + 2 * (a - 100 * q), 2);
+        a = q;
     }
-    std::string s = std::to_string(v);
-    std::memcpy(p, s.data(), s.size());
-    return p + s.size();
+    if (a >= 10) {
+        k -= 2;
+        std::memcpy(d + k, pairs + 2 * a, 2);
+    } else {
+        d[--k] = static_cast<char>('0' + a);
+    }
+    std::memcpy(p, d + k, static_cast<std::size_t>(24 - k));
+    return p + 24 - k;
 }
 
-char* putedge(char* p, const list_rebro* r) {
-    if (!r) {
-        std::memcpy(p, "\t-\t-\t-\t-", 8);
+// Each edge's four fields of the table as one slot, made once: a side of a line is then
+// one copy from one cache line. A slot holds its length in the last byte.
+constexpr std::size_t slot = 64;
+std::vector<char> edgetext;
+constexpr char none[] = "\t-\t-\t-\t-";
+
+char* putedge(char* p, int id) {
+    if (id < 0) {
+        std::memcpy(p, none, 8);
         return p + 8;
     }
-    const float v[4] = {r->a->x, r->a->y, r->b->x, r->b->y};
-    for (float f : v) {
-        *p++ = '\t';
-        p = putint(p, static_cast<int>(f));
-    }
-    return p;
+    const char* t = edgetext.data() + slot * static_cast<std::size_t>(id);
+    std::memcpy(p, t, slot - 1);
+    return p + static_cast<unsigned char>(t[slot - 1]);
 }
 }  // namespace
 
@@ -119,8 +117,22 @@ void out_line(const list* l) {
     used = static_cast<std::size_t>(p - buf);
 }
 
-void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt) {
-    char* p = room(128);
+void out_edges(list_rebro* const* edge, int n) {
+    edgetext.assign(slot * static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        char* t = edgetext.data() + slot * static_cast<std::size_t>(i);
+        char* p = t;
+        const list_rebro* r = edge[i];
+        for (float f : {r->a->x, r->a->y, r->b->x, r->b->y}) {
+            *p++ = '\t';
+            p = putint(p, static_cast<long>(f));
+        }
+        t[slot - 1] = static_cast<char>(p - t);
+    }
+}
+
+void out_tsv(int x, int y, int lt, int rt) {
+    char* p = room(2 * slot + 32);
     char* s = p;
     p = putint(p, x);
     *p++ = '\t';
