@@ -1,6 +1,7 @@
 // zok-locate's input: the edge file (a plain edge file through the shared reader, or a
 // library data file checked as the shell checks it) and the point file or standard input,
 // read in pieces, every refusal named by its file and line.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -118,8 +119,11 @@ bool readpoints(const char* name, std::vector<short>* xy) {
             ok = false;
             break;
         }
-        for (int v : r.v) xy->push_back(static_cast<short>(v));
-        for (std::size_t k = 0; k < cut; ++k) lines += buf[k] == '\n';
+        const std::size_t at = xy->size();
+        xy->resize(at + r.v.size());
+        std::transform(r.v.begin(), r.v.end(), xy->begin() + static_cast<long>(at),
+                       [](int v) { return static_cast<short>(v); });
+        lines += std::count(buf.data(), buf.data() + cut, '\n');
         if (!first) --lines;
         buf.erase(0, cut);
         buf.insert(buf.begin(), '\n');
