@@ -7,8 +7,10 @@
 // answer of zok-locate is checked against the RIC's, shot from the point moved 2^-18 left
 // and 2^-36 down (up at the lowest vertex height): that is where the slabs and cmpvr put
 // it, on an edge the edge to its right, at a vertex height the slab below.
-//   zok_locate_cgal ZOK_LOCATE [--points N]     (10^5 points unless N says otherwise:
-//   CGAL's landmarks walk large faces, and 10^6 points take it tens of minutes)
+//   zok_locate_cgal ZOK_LOCATE [--points N]     (10^6 points unless N says otherwise)
+// CGAL's landmarks walk across the long edges one by one, and on the long-edge sets 10^6
+// points take them tens of minutes: their queries stop once they have taken longer than the
+// whole RIC run, when they can no longer be CGAL's best (shown as "> seconds").
 #include <CGAL/Arr_landmarks_point_location.h>
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arr_trapezoid_ric_point_location.h>
@@ -112,12 +114,41 @@ struct row {
     std::string name;
     std::vector<double> zok, lm, ric;
     double rss = 0, rss0 = 0;
+    bool lmcut = false;   // the landmarks' queries stopped past the RIC's time
+    int edges = 0;
     long differ = 0, rounding = 0, points = 0;
 };
+
+// zok-locate's table against the RIC's answers for the same points.
+void check(const std::vector<std::pair<edge, edge>>& zok, const std::vector<std::pair<edge, edge>>& cg,
+           const std::vector<int>& ps, row* r) {
+    const std::size_t np = cg.size();
+    r->points = static_cast<long>(np);
+    if (zok.size() != np) {
+        std::printf("  %s: %zu answers for %zu points\n", r->name.c_str(), zok.size(), np);
+        r->differ += static_cast<long>(np);
+        return;
+    }
+    for (std::size_t i = 0; i < np; ++i) {
+        if (zok[i] == cg[i]) continue;
+        // Single precision may put a point on or within a hundredth of an edge on its
+        // other side: then zok's boundaries must be what cmpvr's test gives.
+        const int x = ps[2 * i], y = ps[2 * i + 1];
+        const edge &zl = zok[i].first, &zr = zok[i].second;
+        bool near = apart(cg[i].first, x, y) < 0.01 || apart(cg[i].second, x, y) < 0.01;
+        bool rounded = (!zl.found || side(zl, x, y) == 0) && (!zr.found || side(zr, x, y) == 1);
+        if (near && rounded) {
+            ++r->rounding;
+        } else if (++r->differ <= 5) {
+            std::printf("  %s: differ at (%d, %d)\n", r->name.c_str(), x, y);
+        }
+    }
+}
 
 void measure(const std::string& bin, const std::string& dir, const char* kind, int n,
              const std::vector<seg>& es, const std::vector<int>& ps, int runs, row* r) {
     r->name = std::string(kind) + ", " + std::to_string(es.size()) + " edges";
+    r->edges = n;
     std::string ef = dir + "/e.txt", pf = dir + "/p.txt", one = dir + "/one.txt", out = dir + "/out.tsv";
     {
         std::ofstream e(ef), p(pf), o(one);
@@ -143,14 +174,6 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
     long sink = 0;
     // CGAL's runs are the slow part of the benchmark: one each from 10^4 edges on.
     const int cgalruns = n >= 10000 ? 1 : runs;
-    for (int k = 0; k < cgalruns; ++k) {
-        auto t0 = clk::now();
-        Arr arr;
-        CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
-        Landmarks lm(arr);
-        for (std::size_t i = 0; i < np; ++i) sink += lm.locate(K::Point_2(ps[2 * i + 1], -ps[2 * i])).which();
-        r->lm.push_back(us_since(t0) / 1e6);
-    }
     std::vector<std::pair<edge, edge>> zok = readtsv(out);
     for (int k = 0; k < cgalruns; ++k) {
         auto t0 = clk::now();
@@ -164,26 +187,22 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
         }
         r->ric.push_back(us_since(t0) / 1e6);
         if (k > 0) continue;
-        r->points = static_cast<long>(np);
-        if (zok.size() != np) {
-            std::printf("  %s: %zu answers for %zu points\n", r->name.c_str(), zok.size(), np);
-            r->differ += static_cast<long>(np);
-            continue;
-        }
+        check(zok, cg, ps, r);
+    }
+    const double cap = summary(r->ric).worst;
+    for (int k = 0; k < cgalruns && !r->lmcut; ++k) {
+        auto t0 = clk::now();
+        Arr arr;
+        CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
+        Landmarks lm(arr);
         for (std::size_t i = 0; i < np; ++i) {
-            if (zok[i] == cg[i]) continue;
-            // Single precision may put a point on or within a hundredth of an edge on its
-            // other side: then zok's boundaries must be what cmpvr's test gives.
-            const int x = ps[2 * i], y = ps[2 * i + 1];
-            const edge &zl = zok[i].first, &zr = zok[i].second;
-            bool near = apart(cg[i].first, x, y) < 0.01 || apart(cg[i].second, x, y) < 0.01;
-            bool rounded = (!zl.found || side(zl, x, y) == 0) && (!zr.found || side(zr, x, y) == 1);
-            if (near && rounded) {
-                ++r->rounding;
-            } else if (++r->differ <= 5) {
-                std::printf("  %s: differ at (%d, %d)\n", r->name.c_str(), x, y);
+            sink += lm.locate(K::Point_2(ps[2 * i + 1], -ps[2 * i])).which();
+            if (i % 4096 == 0 && us_since(t0) / 1e6 > cap) {
+                r->lmcut = true;
+                break;
             }
         }
+        r->lm.push_back(us_since(t0) / 1e6);
     }
     if (sink == 42) std::puts("");
 }
@@ -201,7 +220,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zok_locate_cgal ZOK_LOCATE [--points N]\n");
         return 2;
     }
-    const int npoints = argc > 3 && std::string(argv[2]) == "--points" ? std::max(1, std::atoi(argv[3])) : 100000;
+    const int npoints = argc > 3 && std::string(argv[2]) == "--points" ? std::max(1, std::atoi(argv[3])) : 1000000;
     const std::string bin = argv[1];
     std::string dir = (std::filesystem::temp_directory_path() / ("zok-locate-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
@@ -233,14 +252,26 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %-23s %-23s %-23s %s\n", "", "zok-locate", "CGAL arr. + landmarks", "CGAL arr. + RIC",
                 "CGAL's best / zok-locate (medians)");
     long differ = 0, rounding = 0, points = 0;
+    bool faster = true, eightfold = true;
     for (const row& r : rows) {
-        double z = summary(r.zok).median, best = std::min(summary(r.lm).median, summary(r.ric).median);
-        std::printf("  %-28s %-23s %-23s %-23s %.1f\n", r.name.c_str(), fig(r.zok).c_str(), fig(r.lm).c_str(),
+        double z = summary(r.zok).median, ric = summary(r.ric).median;
+        double best = r.lmcut ? ric : std::min(summary(r.lm).median, ric);
+        std::string lm = fig(r.lm);
+        if (r.lmcut) {
+            char b[48];
+            std::snprintf(b, sizeof b, "> %.1f (stopped)", summary(r.lm).worst);
+            lm = b;
+        }
+        std::printf("  %-28s %-23s %-23s %-23s %.1f\n", r.name.c_str(), fig(r.zok).c_str(), lm.c_str(),
                     fig(r.ric).c_str(), best / z);
+        faster = faster && best > z;
+        if (r.edges >= 100000) eightfold = eightfold && best >= 8 * z;
         differ += r.differ;
         rounding += r.rounding;
         points += r.points;
     }
+    std::printf("targets: faster than CGAL's best at every size: %s; at 10^5 edges at most 1/8 of it: %s\n",
+                faster ? "met" : "NOT met", eightfold ? "met" : "NOT met");
     std::printf("zok-locate's largest resident size (MB), with 1 point -> with %d points:\n", npoints);
     for (const row& r : rows) std::printf("  %-28s %8.1f -> %8.1f\n", r.name.c_str(), r.rss0, r.rss);
     std::printf("answers: %ld points checked against CGAL's RIC, %ld where single precision puts a point on or "

@@ -1,15 +1,11 @@
 // The left-to-right order of the edges: one sweep from the lowest height up proves that no
-// two edges cross and that no end lies near enough to another edge for cmpvr's rounding to
-// matter, and records which edges are neighbours at some height; the neighbour relation,
-// sorted topologically, ranks the edges.
+// two edges cross, touch other than at a shared end or overlap, and records which edges are
+// neighbours at some height; the neighbour relation, sorted topologically, ranks the edges.
 //
 // Why that is enough: for edges that meet at most in shared ends, lefter compares an end of
-// one edge with the line of the other at a height both share, and so gives their true order
-// whenever cmpvr gets the side of that end right. cmpvr's abscissa is off by at most about
-// three units of the last place of a float of the coordinates' size (a rounded slope, a
-// rounded sum and quotient, a rounded result); an end farther than eps from every edge at
-// its height is judged right, and a nearer one is tried with cmpvr itself. Two edges that share a height are joined by a chain of
-// neighbours at that height, so every rank order of the neighbour graph agrees with lefter.
+// one edge with the line of the other at a height both share, exactly, and so gives their
+// true order. Two edges that share a height are joined by a chain of neighbours at that
+// height, so every rank order of the neighbour graph agrees with lefter.
 #include "geometry/order.h"
 
 #include <algorithm>
@@ -36,12 +32,6 @@ std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some heigh
 std::vector<int> later;   // edges whose upper end waits for the removals
 i64 sh = 0;        // the sweep's height
 bool bad = false;  // the sweep met something that rules the ranking out
-// The ranking also vouches for cmpvr's rounding; the bare check of the edges does not.
-bool rounding = true;
-// With rounding: the pairs (an end's edge, the edge it lies near) whose side cmpvr may
-// misjudge, collected for edgeorder, when tolerant; else such a pair rules the ranking out.
-bool tolerant = false;
-std::vector<std::pair<int, int>> judged;
 int met1 = -1, met2 = -1;   // the first two edges found to meet other than in a shared end
 
 void meets(int i, int j) {
@@ -163,20 +153,15 @@ bool whole(float v, i64* out) {
     return true;
 }
 // The sweep over es from the lowest height up, starts[] holding the edges by lower height;
-// false when it met two edges that meet other than in a shared end (met1, met2), or, when
-// rounding, an end whose side cmpvr may get wrong.
+// false when it met two edges that meet other than in a shared end (met1, met2).
 bool sweep() {
     const int n = static_cast<int>(es.size());
-    i64 big = 1;
     for (sedge& e : es) {
-        big = std::max({big, std::abs(e.ax), std::abs(e.ay), std::abs(e.bx), std::abs(e.by)});
         e.dx = e.bx - e.ax;
         e.dy = e.by - e.ay;
         e.x0 = e.ax * e.dy - e.ay * e.dx;
     }
     met1 = met2 = -1;
-    // Three units of the last place of a float near big, with room to spare.
-    const double eps = 8.0 * static_cast<double>(big) * std::ldexp(1.0, -24);
 
     ends.resize(n);
     byup.resize(n);   // upper height (offset to be unsigned), edge
@@ -191,46 +176,27 @@ bool sweep() {
     std::vector<status_t::iterator> where(n);
     nb.clear();
     later.clear();
-    judged.clear();
     bad = false;
-    auto misjudged = [&](int owner, int e) {
-        if (tolerant) judged.push_back({std::min(owner, e), std::max(owner, e)});
-        else bad = true;
-    };
     auto neighbours = [&](int l, int r) {
         if (meet(es[l], es[r])) meets(l, r);
         nb.push_back({l, r});
     };
-    // An end at the sweep's height, against the edges that run through it: farther than eps
-    // cmpvr judges its side right; nearer, cmpvr itself must say the side it lies on. The
-    // edges by abscissa from the end outwards are the nearest ones first. Edges that end
-    // at the sweep's height (still in the status while the removals go on) are passed
-    // over; after more than a few the end waits for the removals to be done.
+    // An end at the sweep's height that lies on an edge running through it: that edge comes
+    // first by abscissa from the end rightwards. Edges that end at the sweep's height (still
+    // in the status while the removals go on) are passed over; after more than a few the end
+    // waits for the removals to be done.
     auto near = [&](int owner, bool upper, status_t::iterator first, bool skip) {
         const sedge& o = es[owner];
         i64 x = upper ? o.bx : o.ax;
-        const list_vershina* v = o.r ? (upper ? o.r->b : o.r->a) : nullptr;
         int passed = 0;
-        for (auto it = first; it != status.end() && !bad; ++it) {
+        for (auto it = first; it != status.end(); ++it) {
             const sedge& e = es[*it];
             if (skip && e.by == sh) {
                 if (++passed > 8) return false;
                 continue;
             }
-            i64 d = xnum(e) - x * (e.by - e.ay);
-            if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
-            if (d == 0) meets(owner, *it);
-            else if (rounding && cmpvr(v, e.r) != 1) misjudged(owner, *it);
-        }
-        for (auto it = first; it != status.begin() && !bad;) {
-            const sedge& e = es[*--it];
-            if (skip && e.by == sh) {
-                if (++passed > 8) return false;
-                continue;
-            }
-            i64 d = x * (e.by - e.ay) - xnum(e);
-            if (static_cast<double>(d) > eps * static_cast<double>(e.by - e.ay)) break;
-            if (rounding && cmpvr(v, e.r) != 0) misjudged(owner, *it);
+            if (xnum(e) == x * (e.by - e.ay)) meets(owner, *it);
+            break;
         }
         return true;
     };
@@ -308,14 +274,6 @@ bool ranks(std::vector<int>* rank) {
 }  // namespace
 
 bool edgeranks(std::vector<int>* rank) {
-    std::vector<std::pair<int, int>> odd;
-    if (edgeorder(rank, &odd) && judged.empty()) return true;
-    rank->clear();
-    return false;
-}
-
-bool edgeorder(std::vector<int>* rank, std::vector<std::pair<int, int>>* odd) {
-    odd->clear();
     es.clear();
     for (const list_rebro* r = listreb; r; r = r->next) {
         sedge e;
@@ -328,23 +286,8 @@ bool edgeorder(std::vector<int>* rank, std::vector<std::pair<int, int>>* odd) {
     // The edge list runs by lower height, largest first: backwards it gives the starts.
     starts.resize(es.size());
     for (std::size_t i = 0; i < es.size(); ++i) starts[i] = static_cast<int>(es.size() - 1 - i);
-    rounding = true;
-    tolerant = true;
-    bool swept = sweep();
-    tolerant = false;
-    if (!swept || !ranks(rank)) return false;
-    // A misjudged side matters only where lefter reads that end: the pairs that share a
-    // stretch of height and on which lefter, either way round, goes against the ranks.
-    std::sort(judged.begin(), judged.end());
-    judged.erase(std::unique(judged.begin(), judged.end()), judged.end());
-    for (auto [i, j] : judged) {
-        const sedge& s = es[i];
-        const sedge& t = es[j];
-        if (std::max(s.ay, t.ay) >= std::min(s.by, t.by)) continue;
-        bool before = (*rank)[i] < (*rank)[j];
-        if (lefter(s.r, t.r) != (before ? 1 : 0) || lefter(t.r, s.r) != (before ? 0 : 1)) odd->push_back({i, j});
-    }
-    return true;
+    if (!sweep()) return false;
+    return ranks(rank);
 }
 
 bool firstmeet(const int* v, int n, int* i, int* j) {
@@ -356,7 +299,6 @@ bool firstmeet(const int* v, int n, int* i, int* j) {
         starts[k] = k;
     }
     std::stable_sort(starts.begin(), starts.end(), [](int p, int q) { return es[p].ay < es[q].ay; });
-    rounding = false;
     sweep();
     *i = met1;
     *j = met2;

@@ -7,17 +7,8 @@
 // Ranks of the edges of listreb, in list order, such that for any two edges that share a
 // stretch of height lefter(r1, r2) is 1 exactly when r1's rank is the smaller. False, with
 // no ranks, when that cannot be vouched for: coordinates that are not whole numbers of at
-// most 32767, edges that cross, touch other than at a shared end or overlap, or an end
-// whose side of another edge the single-precision test of cmpvr gets wrong (whether or not
-// lefter reads that end).
+// most 32767, or edges that cross, touch other than at a shared end or overlap.
 bool edgeranks(std::vector<int>* rank);
-
-// The ranks of the edges' true left-to-right order also where cmpvr's rounding misjudges
-// the side of an end against another edge, and in *odd each pair of edges (indices in list
-// order, the smaller first, once) that share a stretch of height and for which lefter,
-// either way round, differs from the ranks; lefter agrees with the ranks on every other
-// pair that shares a stretch. False, with no ranks, for the rest of what edgeranks refuses.
-bool edgeorder(std::vector<int>* rank, std::vector<std::pair<int, int>>* odd);
 
 // The same sweep as a bare check of n edges of four whole numbers each (lower end, upper
 // end: ay < by, every coordinate within -32767..32767), exact throughout: true when two of

@@ -2,7 +2,6 @@
 // the choice between the two constructions.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -51,124 +50,6 @@ std::vector<float> tall;        // every end height once, ascending
 std::vector<unsigned> seen;     // per end height: the group that last took it
 std::vector<int> picked;
 unsigned stamp = 0;
-
-// The pairs of edges on which lefter goes against the ranks (edgeorder's odd pairs), by
-// rank: the partners of edge e are partner[pfirst[e] .. pfirst[e + 1]). In a slab whose
-// crossing edges hold such a pair they go in the order of trapezium's insertion; an inner
-// edge with a partner among them finds its group by lefter where the ranks cannot tell.
-// Elsewhere lefter and the ranks agree, so both searches go by rank but at the partners.
-std::vector<std::pair<int, int>> odd;
-std::vector<int> pfirst, partner;
-std::vector<unsigned> crossmark;   // per edge: the slab that last marked it as crossing
-std::vector<int> posin;            // per edge marked: its place among the crossing edges
-unsigned slabstamp = 0;
-
-bool oddpair(int e, int c) {
-    for (int k = pfirst[e]; k < pfirst[e + 1]; ++k)
-        if (partner[k] == c) return true;
-    return false;
-}
-
-// lefter of the edges of ranks e and c, which share a stretch of height.
-bool lefterrank(int e, int c) {
-    if (pfirst[e] != pfirst[e + 1] && oddpair(e, c)) return lefter(red[e].r, red[c].r) == 1;
-    return e < c;
-}
-
-// An edge with a partner among the crossing edges the slab marked.
-bool marked(int e) {
-    for (int k = pfirst[e]; k < pfirst[e + 1]; ++k)
-        if (crossmark[partner[k]] == slabstamp) return true;
-    return false;
-}
-
-// The sorted insertion of trapezium over a sequence in blocks, each with its largest rank:
-// an edge goes in front of the first one it lies left of, which for an edge without
-// partners is the first larger one, so such an edge looks only into blocks whose largest
-// rank is larger (the few with partners look at every edge).
-struct seqblock {
-    std::vector<int> v;
-    int most;
-    int next;   // the block after it, -1 for none
-};
-std::vector<seqblock> blocks;
-
-void insertsorted(int* cr, std::size_t nc) {
-    constexpr std::size_t full = 128;
-    blocks.assign(1, seqblock{{}, -1, -1});
-    for (std::size_t k = 0; k < nc; ++k) {
-        const int c = cr[k];
-        const bool partnered = pfirst[c] != pfirst[c + 1];
-        int b = 0, last = 0;
-        std::size_t at = 0;
-        bool found = false;
-        for (; b >= 0; last = b, b = blocks[static_cast<std::size_t>(b)].next) {
-            const seqblock& s = blocks[static_cast<std::size_t>(b)];
-            if (s.most <= c && !partnered) continue;
-            for (at = 0; at < s.v.size() && !found; ++at) found = lefterrank(c, s.v[at]);
-            if (found) {
-                --at;
-                break;
-            }
-        }
-        if (!found) {
-            b = last;
-            at = blocks[static_cast<std::size_t>(b)].v.size();
-        }
-        seqblock& s = blocks[static_cast<std::size_t>(b)];
-        s.v.insert(s.v.begin() + static_cast<long>(at), c);
-        s.most = std::max(s.most, c);
-        if (s.v.size() > full) {
-            seqblock t{std::vector<int>(s.v.begin() + full / 2, s.v.end()), 0, s.next};
-            s.v.resize(full / 2);
-            s.most = *std::max_element(s.v.begin(), s.v.end());
-            t.most = *std::max_element(t.v.begin(), t.v.end());
-            s.next = static_cast<int>(blocks.size());
-            blocks.push_back(std::move(t));   // s is not used after this
-        }
-    }
-    std::size_t k = 0;
-    for (int b = 0; b >= 0; b = blocks[static_cast<std::size_t>(b)].next)
-        for (int e : blocks[static_cast<std::size_t>(b)].v) cr[k++] = e;
-}
-
-// The largest ranks of the slab's crossing edges over a segment tree, for the first place
-// from start on with a rank larger than e.
-std::vector<int> segmost;
-std::size_t segsize = 1;
-
-void segbuild(const int* cr, std::size_t nc) {
-    segsize = 1;
-    while (segsize < nc) segsize *= 2;
-    segmost.assign(2 * segsize, -1);
-    for (std::size_t k = 0; k < nc; ++k) segmost[segsize + k] = cr[k];
-    for (std::size_t k = segsize; k-- > 1;) segmost[k] = std::max(segmost[2 * k], segmost[2 * k + 1]);
-}
-
-std::size_t firstabove(std::size_t node, std::size_t lo, std::size_t hi, std::size_t start, int e) {
-    if (hi <= start || segmost[node] <= e) return SIZE_MAX;
-    if (hi - lo == 1) return lo;
-    std::size_t mid = (lo + hi) / 2;
-    std::size_t r = firstabove(2 * node, lo, mid, start, e);
-    return r != SIZE_MAX ? r : firstabove(2 * node + 1, mid, hi, start, e);
-}
-
-// The group of inner edge e: the place of the first crossing edge it lies left of, n for
-// none. By rank that is the first larger one that is not a partner lefter says otherwise
-// of; a partner before it that lefter puts e left of comes first.
-int oddgroup(int e, const int* cr, int n) {
-    auto above = [&](std::size_t from) {
-        std::size_t k = firstabove(1, 0, segsize, from, e);
-        return k == SIZE_MAX ? n : static_cast<int>(k);
-    };
-    int g = above(0);
-    while (g < n && oddpair(e, cr[g]) && !lefterrank(e, cr[g])) g = above(static_cast<std::size_t>(g) + 1);
-    for (int q = pfirst[e]; q < pfirst[e + 1]; ++q) {
-        int x = partner[q];
-        if (crossmark[x] == slabstamp && posin[x] < g && lefterrank(e, x)) g = posin[x];
-    }
-    return g;
-}
 
 // getmed over the end heights of the edges work[from..to) strictly inside ymin..ymax.
 float split(float ymin, float ymax, std::size_t from, std::size_t to) {
@@ -256,16 +137,7 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
     std::memmove(cr + nc, in, ni * sizeof(int));
     const std::size_t cross = base + nc, inner = cross + ni;
     const int n = static_cast<int>(nc);
-    bool anomalous = false, partners = false;
-    if (!odd.empty()) {
-        ++slabstamp;
-        for (std::size_t k = 0; k < nc; ++k) crossmark[cr[k]] = slabstamp;
-        for (std::size_t k = 0; k < nc && !anomalous; ++k) anomalous = marked(cr[k]);
-        for (std::size_t k = 0; k < ni && !partners; ++k) partners = marked(in[k]);
-    }
-    if (anomalous) {
-        insertsorted(cr, nc);
-    } else if (nc <= 16) {   // mostly a handful
+    if (nc <= 16) {   // mostly a handful
         for (std::size_t i = 1; i < nc; ++i) {
             int v = cr[i];
             std::size_t j = i;
@@ -288,15 +160,9 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
     } else {
         groupof.resize(ni);
         const int* c = work.data() + base;
-        if (anomalous || partners) {
-            for (int k = 0; k < n; ++k) posin[c[k]] = k;
-            segbuild(c, nc);
-        }
         for (std::size_t k = 0; k < ni; ++k) {
             int e = work[cross + k], g = 0;
-            if (anomalous || (partners && marked(e))) {
-                g = oddgroup(e, c, n);
-            } else if (n <= 16) {
+            if (n <= 16) {
                 for (int j = 0; j < n; ++j) g += c[j] < e;
             } else {
                 g = static_cast<int>(std::upper_bound(c, c + n, e) - c);
@@ -351,15 +217,6 @@ list_knots* rankedtree() {
         return static_cast<int>(std::lower_bound(tall.begin(), tall.end(), y) - tall.begin());
     };
     work.clear();
-    pfirst.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (auto [i, j] : odd) ++pfirst[ranks[i] + 1], ++pfirst[ranks[j] + 1];
-    for (int e = 0; e < n; ++e) pfirst[e + 1] += pfirst[e];
-    partner.resize(2 * odd.size());
-    std::vector<int> at(pfirst.begin(), pfirst.end() - 1);
-    for (auto [i, j] : odd) partner[at[ranks[i]]++] = ranks[j], partner[at[ranks[j]]++] = ranks[i];
-    crossmark.assign(static_cast<std::size_t>(n), 0u);
-    posin.assign(static_cast<std::size_t>(n), -1);
-    slabstamp = 0;
     int k = 0;
     int low = static_cast<int>(tall.size()) - 1;   // the lower ends come largest first
     for (list_rebro* r = listreb; r; r = r->next, ++k) {
@@ -383,6 +240,6 @@ list_knots* rankedtree() {
 }  // namespace
 
 list_knots* maketree() {
-    if (listreb && edgeorder(&ranks, &odd)) return rankedtree();
+    if (listreb && edgeranks(&ranks)) return rankedtree();
     return maketree_literal();
 }

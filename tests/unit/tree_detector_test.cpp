@@ -1,11 +1,13 @@
-// The detector that lets the tree be built from the edges' ranks: it must refuse every
-// graph where cmpvr's rounding could judge an end's side against another edge otherwise
-// than the exact line does, in both directions (truly right judged left, truly left judged
-// right), out to its margin; the fixtures below were each accepted once by a weaker
-// detector and answered a point otherwise than the tree built by the rules. Searched for
-// near both sides of long edges as well.
+// Ends that lie within a few hundredths of a unit of a long edge, where cmpvr's single
+// precision misjudges their side, in both directions (truly right judged left, truly left
+// judged right): the order of the edges in the tree must still be the lines' own, so that
+// both constructions (from the ranks and by the rules) answer every point away from the
+// edges with the boundaries the exact geometry gives. The fixtures below each once made the
+// tree name an edge hidden behind the true boundary. Searched for near both sides of long
+// edges as well.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,6 +65,28 @@ int misjudged() {
     return found;
 }
 
+// The boundaries of the whole-numbered point (px, py) by the exact geometry, as the slabs
+// take a point: at a vertex height in the slab below it (above it at the lowest one), on an
+// edge left of it. Empty when the point lies within 0.01 of an edge, where cmpvr's rounding
+// of the point itself may decide, or where two candidates tie.
+std::string truth(long long px, long long py) {
+    const list_rebro* best[2] = {nullptr, nullptr};
+    long double at[2] = {0, 0};
+    for (const list_rebro* r = listreb; r; r = r->next) {
+        long long ax = long(r->a->x), ay = long(r->a->y), bx = long(r->b->x), by = long(r->b->y);
+        bool in = py == long(bymin) ? ay <= py && py < by : ay < py && py <= by;
+        if (!in) continue;
+        long long dy = by - ay, num = ax * dy + (py - ay) * (bx - ax);   // the line's x times dy
+        long long d = px * dy - num;
+        if (std::llabs(d) * 100 < dy) return "";
+        long double x = static_cast<long double>(num) / dy;
+        int side = d <= 0 ? 1 : 0;   // 1: the edge is right of the point
+        if (best[side] && x == at[side]) return "";
+        if (!best[side] || (side ? x < at[side] : x > at[side])) best[side] = r, at[side] = x;
+    }
+    return name(best[0]) + " | " + name(best[1]);
+}
+
 class TreeDetector : public ::testing::Test {
 protected:
     void SetUp() override { parkdata(); }
@@ -70,36 +94,38 @@ protected:
 };
 }  // namespace
 
-TEST_F(TreeDetector, EndsWhoseSideCmpvrMisjudgesAreRefused) {
+TEST_F(TreeDetector, EndsWhoseSideCmpvrMisjudgesKeepTheLinesOrder) {
     struct {
         const char* why;
         std::vector<seg> es;
-        float x, y;            // a point the two trees must answer alike
-        const char* answer;    // as the rules' tree answers it
+        float x, y;            // a point both trees must answer as the lines lie
+        const char* answer;
         int direction;         // of cmpvr's misjudgment
     } cases[] = {
-        {"an end truly left judged right, a hair from a long edge (the near-end test's case)",
+        {"an end truly left judged right, a hair from a long edge",
          {{9387, 2630, 71, 8701}, {1116, 8020, 1100, 8025}}, 1076, 8021,
-         "none | (9387,2630)-(71,8701)", -1},
+         "none | (1116,8020)-(1100,8025)", -1},
         {"an end truly right judged left, between one and eight units of the last place away",
          {{1159, 4130, 8493, 5715}, {8220, 5656, 8300, 5670}}, 8180, 5657,
-         "none | (8220,5656)-(8300,5670)", 1},
-        {"an end truly right judged left", {{6303, 1163, 3276, 5598}, {5557, 2256, 9999, 2300}}, 5500, 2257, "", 1},
+         "none | (1159,4130)-(8493,5715)", 1},
+        {"an end truly right judged left", {{6303, 1163, 3276, 5598}, {5557, 2256, 9999, 2300}}, 5500, 2257,
+         "none | (6303,1163)-(3276,5598)", 1},
+        // Two edges to one upper end, 0.0006 apart at the lower end of the shorter, which
+        // cmpvr puts left of the longer: half a unit away the tree named the shorter one.
+        {"a sliver between two long edges far from the origin",
+         {{-29166, -12912, -29168, -2736}, {-29166, -12915, -29168, -2736}}, -29168, -5509,
+         "none | (-29166,-12915)-(-29168,-2736)", 1},
     };
     for (auto& c : cases) {
         load(c.es);
-        int dir = misjudged();
-        if (c.direction) {
-            EXPECT_EQ(dir, c.direction) << c.why;
-        }
+        EXPECT_EQ(misjudged(), c.direction) << c.why;
         std::vector<int> rank;
-        EXPECT_FALSE(edgeranks(&rank)) << c.why << ": the ranks were let through";
+        EXPECT_TRUE(edgeranks(&rank)) << c.why << ": the ranks were refused";
         list_knots* fast = maketree();
         list_knots* slow = maketree_literal();
-        EXPECT_EQ(answer(fast, c.x, c.y), answer(slow, c.x, c.y)) << c.why;
-        if (*c.answer) {
-            EXPECT_EQ(answer(slow, c.x, c.y), c.answer) << c.why;
-        }
+        EXPECT_EQ(answer(fast, c.x, c.y), c.answer) << c.why;
+        EXPECT_EQ(answer(slow, c.x, c.y), c.answer) << c.why;
+        EXPECT_EQ(truth(long(c.x), long(c.y)), c.answer) << c.why;
         deltree(fast);
         deltree(slow);
     }
@@ -107,14 +133,14 @@ TEST_F(TreeDetector, EndsWhoseSideCmpvrMisjudgesAreRefused) {
 
 // Long edges across the field, and short ones with an end beside them on either side at
 // the heights where the line passes nearest to a whole number (within a few hundredths of
-// a unit, where the rounding of cmpvr can decide): wherever the detector lets the ranks
-// through, cmpvr judges every end as the exact line does, and the two trees answer points
-// at the ends' heights alike. The search must meet both directions of misjudgment, or it
-// proves nothing.
+// a unit, where the rounding of cmpvr can decide): the ranks always serve, and both trees
+// answer the points around the end and beside the long edge within the short one's span
+// as the exact geometry does. The search
+// must meet both directions of misjudgment, or it proves nothing.
 TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
     std::mt19937 g(21);
     std::uniform_int_distribution<int> c(0, 9999), len(5, 300);
-    int right_as_left = 0, left_as_right = 0, ranked = 0, tried = 0;
+    int right_as_left = 0, left_as_right = 0, checked = 0, tried = 0;
     for (int k = 0; k < 600; ++k) {
         seg a{c(g) % 2500, c(g) % 3000, 7500 + c(g) % 2500, 7000 + c(g) % 3000};
         if (g() & 1) std::swap(a.x0, a.x1);
@@ -137,15 +163,27 @@ TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
                 right_as_left += dir == 1;
                 left_as_right += dir == -1;
                 std::vector<int> rank;
-                if (!edgeranks(&rank)) continue;
-                ++ranked;
-                ASSERT_EQ(dir, 0) << "ranks let through for {" << a.x0 << "," << a.y0 << "," << a.x1 << ","
-                                  << a.y1 << "},{" << b.x0 << "," << b.y0 << "," << b.x1 << "," << b.y1 << "}";
+                const std::string set = "{" + std::to_string(a.x0) + "," + std::to_string(a.y0) + "," +
+                                        std::to_string(a.x1) + "," + std::to_string(a.y1) + "},{" +
+                                        std::to_string(b.x0) + "," + std::to_string(b.y0) + "," +
+                                        std::to_string(b.x1) + "," + std::to_string(b.y1) + "}";
+                ASSERT_TRUE(edgeranks(&rank)) << "ranks refused for " << set;
                 list_knots* fast = maketree();
                 list_knots* slow = maketree_literal();
-                for (int e = -3; e <= 3; ++e)
-                    ASSERT_EQ(answer(fast, float(x + e), float(y)), answer(slow, float(x + e), float(y)))
-                        << "point (" << x + e << "," << y << ")";
+                // Around the end at its height, and a unit and halfway into the short edge's
+                // span, where the two edges share a slab and their order decides.
+                const int toward = b.y1 > b.y0 ? 1 : -1;
+                for (int h : {y, y + toward, (b.y0 + b.y1) / 2}) {
+                    long long xa = (static_cast<long long>(a.x0) * den + static_cast<long long>(h - a.y0) * (a.x1 - a.x0)) / den;
+                    for (int e = -4; e <= 4; ++e) {
+                        const long long px = (h == y ? x : xa) + e;
+                        std::string want = truth(px, h), got = answer(fast, float(px), float(h));
+                        ASSERT_EQ(got, answer(slow, float(px), float(h))) << set << " point (" << px << "," << h << ")";
+                        if (want.empty()) continue;
+                        ++checked;
+                        ASSERT_EQ(got, want) << set << " point (" << px << "," << h << ")";
+                    }
+                }
                 deltree(fast);
                 deltree(slow);
             }
@@ -153,9 +191,8 @@ TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
     }
     EXPECT_GT(right_as_left, 0) << "no end truly right judged left was met";
     EXPECT_GT(left_as_right, 0) << "no end truly left judged right was met";
-    EXPECT_GT(ranked, tried / 4) << "the detector refused nearly everything";
+    EXPECT_GT(checked, 10 * tried) << "few points were checked against the geometry";
     RecordProperty("tried", tried);
     RecordProperty("right_as_left", right_as_left);
     RecordProperty("left_as_right", left_as_right);
-
 }

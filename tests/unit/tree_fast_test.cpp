@@ -180,9 +180,10 @@ TEST_F(TreeFast, DetectorRefusesWhatTheRanksCannotOrder) {
         {"collinear, one end shared, in a line", {{0, 0, 4, 4}, {4, 4, 8, 8}}, true},
         {"crossing far above the lowest heights", {{0, 0, 1, 100}, {5, 0, -4, 100}, {20, 0, 20, 1}}, false},
         {"an end a hair from a long edge, on the side cmpvr gives", {{0, 0, 9998, 9999}, {30, 30, 9999, 50}}, true},
-        // (5557,2256) lies right of the first edge's line, cmpvr says on or left of it.
-        {"an end whose side cmpvr misjudges", {{6303, 1163, 3276, 5598}, {5557, 2256, 9999, 2300}}, false},
-        {"the same end seen from the other edge's side", {{6303, 1163, 3276, 5598}, {5557, 2256, 5600, 9000}}, false},
+        // (5557,2256) lies right of the first edge's line, cmpvr says on or left of it: lefter
+        // takes the side exactly, so the ranks still order them.
+        {"an end whose side cmpvr misjudges", {{6303, 1163, 3276, 5598}, {5557, 2256, 9999, 2300}}, true},
+        {"the same end seen from the other edge's side", {{6303, 1163, 3276, 5598}, {5557, 2256, 5600, 9000}}, true},
         {"coordinates past 32767", {{0, 0, 40000, 10}}, false},
         {"negative coordinates", {{-500, -20, -30, 700}, {-600, -20, -600, 0}}, true},
     };
