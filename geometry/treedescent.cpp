@@ -38,11 +38,25 @@ int flatten(const list_knots* k, qnode* q, int at) {
     return at;
 }
 
+// A node of the descent array as the node by node search reads it, packed into 24 bytes
+// for the large trees whose nodes do not stay in the caches.
+struct cnode {
+    union {
+        float y;    // median node: the split value
+        float ax;   // edge node: the lower end
+    };
+    float ay, k;
+    int right, rank;
+    unsigned char kind, left;
+};
+static_assert(sizeof(cnode) == 24);
+
 // cmpvr of (x, y) against an edge node, as it rounds: the slope to single precision, the
 // abscissa computed in double from it and rounded once more. The quotient is first taken by
 // a multiplication with the reciprocal: when that is clearly on one side of x, so is the
 // exact quotient and its rounding to single precision; only near x does the division decide.
-bool side(const qnode& n, float x, float y) {
+template <typename N>
+bool side(const N& n, float x, float y) {
     if (n.kind == 2) return x <= n.ax;
     double k = n.k;
     double sum = (static_cast<double>(y) - n.ay) + static_cast<double>(n.ax) * k;
@@ -156,6 +170,7 @@ struct built {
     std::size_t count;
     list_rebro** edge;   // by rank
     float most;          // the largest |a| of a slanted edge's lane
+    cnode* c;            // the packed descent array where there are no blocks
 };
 
 constexpr std::size_t blockroom = 384 * 1024;
@@ -179,9 +194,22 @@ built* blocksof(pooled* p) {
     // node descent over the smaller array makes fewer trips to memory.
     if (v.empty() || v.size() * sizeof(block) > blockroom) {
         r->b = nullptr;
+        r->c = static_cast<cnode*>(palloc(&p->nodes, sizeof(cnode) * static_cast<std::size_t>(p->count)));
+        for (int i = 0; i < p->count; ++i) {
+            const qnode& n = p->flat[i];
+            cnode& c = r->c[i];
+            c.ax = n.kind ? n.ax : n.y;
+            c.ay = n.ay;
+            c.k = n.k;
+            c.right = n.right;
+            c.rank = n.rank;
+            c.kind = n.kind;
+            c.left = n.left;
+        }
         p->blocks = r;
         return r;
     }
+    r->c = nullptr;
     auto* mem = static_cast<char*>(palloc(&p->nodes, sizeof(block) * v.size() + 64));
     mem += (64 - reinterpret_cast<std::uintptr_t>(mem) % 64) % 64;
     r->b = reinterpret_cast<block*>(mem);
@@ -209,20 +237,23 @@ inline unsigned test4(const block& k, int h, v4 X, v4 Y, v4 T) {
 }
 
 // The node by node descent over the descent array: the ranks of the boundaries.
-void walk(const qnode* q, float x, float y, int* lt, int* rt) {
-    int i = 0;
+template <typename N>
+void walk(const N* q, float x, float y, int* lt, int* rt) {
+    int i = 0, l = *lt, r = *rt;
     for (;;) {
-        const qnode& n = q[i];
+        const N& n = q[i];
         bool left = n.kind == 0 ? y <= n.y : side(n, x, y);
-        if (n.kind) *(left ? rt : lt) = n.rank;
+        if (n.kind) (left ? r : l) = n.rank;
         if (left) {
-            if (!n.left) return;
+            if (!n.left) break;
             ++i;
         } else {
-            if (n.right < 0) return;
+            if (n.right < 0) break;
             i = n.right;
         }
     }
+    *lt = l;
+    *rt = r;
 }
 
 // The descent by blocks. In a slanted edge's lane the test's right side q is within
@@ -284,7 +315,11 @@ bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt) {
     }
     *lt = *rt = -1;
     if (y > bymax || y < bymin) return true;
-    if (!descend(static_cast<const built*>(p->blocks), x, y, lt, rt)) walk(p->flat, x, y, lt, rt);
+    const built* bl = static_cast<const built*>(p->blocks);
+    if (bl->c)
+        walk(bl->c, x, y, lt, rt);
+    else if (!descend(bl, x, y, lt, rt))
+        walk(p->flat, x, y, lt, rt);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "memory/ending.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/heap.h"
 #include "geometry/crossing.h"
 #include "geometry/geometry.h"
 #include "task/report.h"
@@ -216,6 +217,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A large graph's model, tree and points are built once and read throughout: huge
+    // pages spare most of the page faults of touching them the first time.
+    heap_huge(std::size_t(256) << 20);
     int code;
     try {
         code = run(argc, argv);

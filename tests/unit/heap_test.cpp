@@ -1,0 +1,69 @@
+// The heap advised for huge pages: after heap_huge, a large block lies in a stretch of the
+// main heap that the kernel has marked for huge pages, and it reads and writes as any.
+// Run in a child, since the advice changes the C library's heap for the whole process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/heap.h"
+
+namespace {
+// The flags of the mapping that holds address p, from /proc/self/smaps.
+std::string flagsat(const void* p) {
+    std::ifstream f("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    while (std::getline(f, line)) {
+        std::uintptr_t lo = 0, hi = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
+            inside = lo <= at && at < hi;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+    }
+    return "";
+}
+
+bool offered() {
+    std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string s;
+    std::getline(f, s);
+    return !s.empty() && s.find("[never]") == std::string::npos;
+}
+}  // namespace
+
+TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
+#endif
+    if (!offered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!heap_huge(std::size_t(64) << 20)) _exit(2);
+        // Past the glibc default threshold (128 KB) a block would be a mapping of its own.
+        auto* b = static_cast<unsigned char*>(std::malloc(8 << 20));
+        if (!b) _exit(3);
+        std::memset(b, 0x5a, 8 << 20);
+        if (flagsat(b + (4 << 20)).find(" hg") == std::string::npos) _exit(4);
+        if (b[0] != 0x5a || b[(8 << 20) - 1] != 0x5a) _exit(5);
+        std::free(b);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not advised, 3: no block, 4: the block's mapping is not marked "
+                                         "for huge pages, 5: the block lost its contents";
+}
