@@ -61,7 +61,7 @@ double apart(const answer& a, double px, double py) {
 }
 
 struct row {
-    std::vector<double> zprep, ztree, arr, lm, ric, zquery, cquery;
+    std::vector<double> zprep, ztree, zfirst, arr, lm, ric, zquery, cquery;
 };
 
 bool alternate = false;
@@ -122,6 +122,15 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     build(&m);
     std::vector<float> pts = points(g, queries);
     long found = 0;
+    // The first query makes the descent array and its blocks, part of the preprocessing
+    // as CGAL's structure is: timed on its own, and not among the queries.
+    {
+        auto t1 = clk::now();
+        list_rebro* lt = nullptr;
+        list_rebro* rt = nullptr;
+        treesearch(root_tree, pts[0], pts[1], &lt, &rt);
+        r->zfirst.push_back(us_since(t1));
+    }
     r->zquery.push_back(time_queries(pts, &found));
     std::vector<Ric::result_type> up, down;
     up.reserve(pts.size() / 2);
@@ -194,6 +203,7 @@ int main(int argc, char** argv) {
     show("CGAL arrangement", main.arr, "us");
     show("CGAL arrangement + landmarks", main.lm, "us");
     show("CGAL arrangement + trapezoid RIC", main.ric, "us");
+    show("zok first query (descent array and blocks)", main.zfirst, "us");
     show("zok query (left and right boundary)", main.zquery, "ns");
     show("CGAL RIC query (ray shot up and down)", main.cquery, "ns");
     std::printf("  ratios of medians: zok preprocessing / CGAL arrangement + landmarks %.2f,\n"

@@ -305,21 +305,37 @@ const qnode* descent(const list_knots* root, int* edges) {
     return p->flat;
 }
 
-bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt) {
+namespace {
+// The blocks or the packed array of a tree built from ranks, made on its first query; none
+// for any other tree.
+const built* searchof(const list_knots* rootree, const qnode** flat) {
     pooled* p = poolof(rootree);
-    if (!p) return false;
+    if (!p) return nullptr;
     if (!p->blocks) {
         int edges;
         descent(rootree, &edges);
         blocksof(p);
     }
-    *lt = *rt = -1;
-    if (y > bymax || y < bymin) return true;
-    const built* bl = static_cast<const built*>(p->blocks);
+    *flat = p->flat;
+    return static_cast<const built*>(p->blocks);
+}
+
+// The ranks of the boundaries of (x, y), within the vertical extent.
+inline void find(const built* bl, const qnode* flat, float x, float y, int* lt, int* rt) {
     if (bl->c)
         walk(bl->c, x, y, lt, rt);
     else if (!descend(bl, x, y, lt, rt))
-        walk(p->flat, x, y, lt, rt);
+        walk(flat, x, y, lt, rt);
+}
+}  // namespace
+
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt) {
+    const qnode* flat = nullptr;
+    const built* bl = searchof(rootree, &flat);
+    if (!bl) return false;
+    *lt = *rt = -1;
+    if (y > bymax || y < bymin) return true;
+    find(bl, flat, x, y, lt, rt);
     return true;
 }
 
@@ -337,11 +353,13 @@ list_rebro* const* rankededges(const list_knots* rootree) {
 }
 
 bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
+    const qnode* flat = nullptr;
+    const built* bl = searchof(rootree, &flat);
+    if (!bl) return false;
     int l = -1, r = -1;
-    if (!rankedfind(rootree, x, y, &l, &r)) return false;
-    list_rebro* const* edge = static_cast<const built*>(poolof(rootree)->blocks)->edge;
-    if (l >= 0) *lt = edge[l];
-    if (r >= 0) *rt = edge[r];
+    find(bl, flat, x, y, &l, &r);
+    if (l >= 0) *lt = bl->edge[l];
+    if (r >= 0) *rt = bl->edge[r];
     return true;
 }
 
