@@ -1,7 +1,8 @@
 // zok-locate against the shell itself: the same edges loaded from the library and the same
 // points typed into the point dialog, the shell's results exported to a .res file; the
 // export's lines, decoded and without trailing blanks, are zok-locate --tree's output line
-// for line, and its plain output is the reports of the export.
+// for line, and its plain output is the reports of the export; the picture the shell
+// writes is zok-locate --svg's byte for byte.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,6 +35,7 @@ std::string trimmed(std::string s) {
 
 struct run {
     std::vector<std::string> shell, tree, plain;
+    std::string picture, zpicture;   // the shell's picture and zok-locate --svg's
 };
 
 // The edges as library set 1 and as a plain edge file, the points typed one by one.
@@ -61,13 +63,18 @@ run both(const std::vector<seg>& es, const std::vector<std::pair<int, int>>& ps)
         if (i > 0) k.push_back(k_enter);
         k = k + digits(ps[i].first) + keys{k_enter} + digits(ps[i].second) + keys{k_enter, k_enter};
     }
-    k = k + keys{k_esc, hot("З"), hot("Р")} + typed("out") + keys{k_enter, k_esc, k_esc, k_enter};
+    k = k + keys{k_esc, hot("З"), hot("Р")} + typed("out") + keys{k_enter, hot("С")} + typed("out") +
+        keys{k_enter, k_esc, k_esc, k_enter};
     scenario s = run_scenario(2, k, &dir);
     run r;
     EXPECT_EQ(s.code, 0);
     bool ok = false;
     for (const std::string& l : export_lines(get_file(dir + "/out.res"), &ok)) r.shell.push_back(trimmed(l));
     EXPECT_TRUE(ok);
+    r.picture = get_file(dir + "/out.svg");
+    locaterun svg = run_locate(dir, "--tsv --svg z.svg e.txt p.txt");
+    EXPECT_EQ(svg.code, 0) << svg.err;
+    r.zpicture = get_file(dir + "/z.svg");
     for (const char* args : {"--tree e.txt p.txt", "d_s_2.d1 p.txt"}) {
         locaterun z = run_locate(dir, args);
         EXPECT_EQ(z.code, 0) << z.err;
@@ -81,6 +88,8 @@ run both(const std::vector<seg>& es, const std::vector<std::pair<int, int>>& ps)
 
 void expect_same(const run& r, const char* what) {
     ASSERT_GT(r.shell.size(), 4u) << what;
+    ASSERT_GT(r.picture.size(), 1000u) << what << ": the shell wrote no picture";
+    EXPECT_TRUE(r.zpicture == r.picture) << what << ": zok-locate's picture is not the shell's";
     if (r.tree.size() != r.shell.size()) {
         for (std::size_t i = 0; i < r.shell.size() && i < r.tree.size(); ++i)
             if (r.tree[i] != r.shell[i]) {
