@@ -117,7 +117,7 @@ key lower_first(int x0, int y0, int x1, int y1) {
 // vertex heights next below and at or above it), ordered left to right, the left boundary
 // is the one just before the right one, cmpvr puts the point right of the left boundary and
 // on or left of the right one, and there is no edge beyond a side without a boundary.
-std::string check(const std::vector<float>& heights, std::vector<const list_rebro*> es, int x, int y,
+std::string check(const std::vector<float>& heights, const std::vector<const list_rebro*>& es, int x, int y,
                   const std::string& l, const std::string& r, const std::map<key, const list_rebro*>& byk) {
     auto edge = [&](const std::string& f) -> const list_rebro* {
         if (f == "-\t-\t-\t-") return nullptr;
@@ -136,16 +136,18 @@ std::string check(const std::vector<float>& heights, std::vector<const list_rebr
     std::size_t i = std::lower_bound(heights.begin(), heights.end(), float(y)) - heights.begin();
     if (i == 0) i = 1;
     const double h0 = heights[i - 1], h1 = heights[i], mid = (h0 + h1) / 2;
-    std::erase_if(es, [&](const list_rebro* e) { return !(e->a->y <= h0 && e->b->y >= h1); });
+    auto spans = [&](const list_rebro* e) { return e->a->y <= h0 && e->b->y >= h1; };
     auto at = [&](const list_rebro* e) {
         return e->a->x + (mid - e->a->y) * (double(e->b->x) - e->a->x) / (double(e->b->y) - e->a->y);
     };
-    std::sort(es.begin(), es.end(), [&](auto* p, auto* q) { return at(p) < at(q); });
+    if ((lt && !spans(lt)) || (rt && !spans(rt))) return "a boundary that does not span the slab";
+    // Neighbours at the slab's middle height, where no two edges meet: no edge over the slab
+    // lies between the two, or beyond a side without a boundary.
+    const double xl = lt ? at(lt) : -1e300, xr = rt ? at(rt) : 1e300;
+    if (xl >= xr) return "boundaries that are not neighbours";
+    for (const list_rebro* e : es)
+        if (e != lt && e != rt && spans(e) && xl < at(e) && at(e) < xr) return "boundaries that are not neighbours";
     list_vershina v{float(x), float(y), nullptr};
-    long il = lt ? std::find(es.begin(), es.end(), lt) - es.begin() : -1;
-    long ir = rt ? std::find(es.begin(), es.end(), rt) - es.begin() : long(es.size());
-    if (il == long(es.size()) || (ir == long(es.size()) && rt)) return "a boundary that does not span the slab";
-    if (ir != il + 1) return "boundaries that are not neighbours";
     if (lt && cmpvr(&v, lt) != 0) return "the point is not right of its left boundary";
     if (rt && cmpvr(&v, rt) != 1) return "the point is not left of its right boundary";
     return "";
@@ -155,18 +157,20 @@ std::string check(const std::vector<float>& heights, std::vector<const list_rebr
 TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
 #if defined(__SANITIZE_ADDRESS__)
     // The check of every edge for every point is slow under the sanitizer: smaller sets.
-    const int large = 3000, npoints = 2000;
+    const int large = 3000, npoints = 2000, sets = 4;
 #else
-    const int large = 10000, npoints = 6000;
+    // The fifth set, of 10^5 edges over the whole range, is checked on a sample of its points.
+    const int large = 10000, npoints = 6000, sets = 5;
 #endif
     std::mt19937 g(77);
     std::string dir = temp_dir();
     long checked = 0, onedge = 0;
-    for (int set = 0; set < 4; ++set) {
+    long sampled = 0;
+    for (int set = 0; set < sets; ++set) {
         // Small ranges give shared heights and vertical edges; the scale takes the
         // coordinates out to the whole range, with negative ones.
-        const int n = set < 2 ? 1000 : large;
-        const int range = set % 2 ? 65000 : (set < 2 ? 120 : 400), scale = set % 2 ? 1 : 32000 / range;
+        const int n = set < 2 ? 1000 : set < 4 ? large : 100000;
+        const int range = set % 2 || set == 4 ? 65000 : (set < 2 ? 120 : 400), scale = range == 65000 ? 1 : 32000 / range;
         std::vector<seg> es;
         for (int pts = n / 3 + 6; static_cast<int>(es.size()) < n; pts += 20)
             es = triangulation(g, int(std::min<long long>(pts, 1LL * range * range / 2)), range, n);
@@ -225,15 +229,19 @@ TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
             ASSERT_EQ(f[0] + " " + f[1], std::to_string(ps[k].first) + " " + std::to_string(ps[k].second));
             std::string l = f[2] + "\t" + f[3] + "\t" + f[4] + "\t" + f[5];
             std::string rr = f[6] + "\t" + f[7] + "\t" + f[8] + "\t" + f[9];
+            if (set == 4 && k % 10 != 0) continue;
             std::string why = check(heights, all, ps[k].first, ps[k].second, l, rr, byk);
             ASSERT_EQ(why, "") << "set " << set << " point " << ps[k].first << " " << ps[k].second << ": " << line;
             onedge += k % 4 == 2;
-            ++checked;
+            ++(set == 4 ? sampled : checked);
         }
         EXPECT_EQ(k, ps.size());
         parkdata();
     }
     EXPECT_EQ(checked, 4L * npoints);
+    if (sets > 4) {
+        EXPECT_EQ(sampled, npoints / 10);
+    }
     EXPECT_GT(onedge, npoints * 5 / 6);
     std::filesystem::remove_all(dir);
 }
