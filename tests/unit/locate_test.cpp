@@ -159,8 +159,14 @@ TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
     // The check of every edge for every point is slow under the sanitizer: smaller sets.
     const int large = 3000, npoints = 2000, sets = 4;
 #else
-    // The fifth set, of 10^5 edges over the whole range, is checked on a sample of its points.
-    const int large = 10000, npoints = 6000, sets = 5;
+    // The fifth set, of 10^5 edges over the whole range, is checked on a sample of its
+    // points; its making takes too long unoptimised.
+    const int large = 10000, npoints = 6000;
+#if defined(__OPTIMIZE__)
+    const int sets = 5;
+#else
+    const int sets = 4;
+#endif
 #endif
     std::mt19937 g(77);
     std::string dir = temp_dir();
