@@ -67,11 +67,16 @@ test-clang: deps
 	cmake --build build-clang -j $(JOBS) --target unit_tests
 	cd build-clang && ZOK_SOUND= ./unit_tests --gtest_brief=1
 
-# The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else).
-BENCH_PACKAGES := libcgal-dev
+# The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else;
+# GNU time measures zok-locate's largest resident size there).
+BENCH_PACKAGES := libcgal-dev time
 bench: build
-	@dpkg-query -W -f='$${Status}' $(BENCH_PACKAGES) 2>/dev/null | grep -q "install ok installed" || \
-	  { $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $(BENCH_PACKAGES); }
+	@missing=""; for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
 	cmake --build build -j $(JOBS) --target zok_bench zok_cgal zok-locate zok_locate_cgal
 	./build/zok_bench

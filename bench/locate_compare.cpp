@@ -17,7 +17,6 @@
 #include <CGAL/Arrangement_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,19 +57,26 @@ edge of(const Ric::result_type& res) {
 }
 
 // zok-locate run as a program: seconds of wall time and the largest resident size (MB).
-double runzok(const std::string& bin, const std::string& args, double* rss) {
+// The size comes from GNU time, which starts zok-locate from its own small process: a
+// process forked from this one starts out with all of this one's pages counted as its own,
+// and the kernel's largest resident size of the child would be this benchmark's.
+double runzok(const std::string& bin, const std::string& args, const std::string& dir, double* rss) {
+    const std::string sizes = dir + "/rss.txt";
     auto t0 = clk::now();
     pid_t p = fork();
     if (p == 0) {
-        execl("/bin/sh", "sh", "-c", (bin + " " + args).c_str(), static_cast<char*>(nullptr));
+        std::string cmd = "/usr/bin/time -f %M -o " + sizes + " " + bin + " " + args;
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int st = 0;
-    rusage ru{};
-    wait4(p, &st, 0, &ru);
+    waitpid(p, &st, 0);
     double s = us_since(t0) / 1e6;
     if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) std::printf("zok-locate failed: %s\n", args.c_str());
-    *rss = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    std::ifstream f(sizes);
+    double kb = 0;
+    f >> kb;
+    *rss = kb / 1024.0;
     return s;
 }
 
@@ -156,8 +162,8 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
         for (std::size_t i = 0; i < ps.size(); i += 2) p << ps[i] << ' ' << ps[i + 1] << '\n';
         o << "0 0\n";
     }
-    for (int k = 0; k < runs; ++k) r->zok.push_back(runzok(bin, "--tsv " + ef + " " + pf + " >" + out, &r->rss));
-    runzok(bin, "--tsv " + ef + " " + one + " >/dev/null", &r->rss0);
+    for (int k = 0; k < runs; ++k) r->zok.push_back(runzok(bin, "--tsv " + ef + " " + pf + " >" + out, dir, &r->rss));
+    runzok(bin, "--tsv " + ef + " " + one + " >/dev/null", dir, &r->rss0);
 
     std::set<std::tuple<int, int, int, int>> seen;
     std::vector<Traits::X_monotone_curve_2> curves;
