@@ -28,6 +28,7 @@ void out_line(const list* l);          // a line of the results text: cells up t
 // (-1 for no edge on that side).
 void out_edges(list_rebro* const* edge, int n);
 void out_tsv(int x, int y, int lt, int rt);
+void out_ahead(int lt, int rt);        // the lines of these edges will be wanted soon
 bool out_flush();                      // false when stdout failed (errno says why)
 std::string tolocale(const std::string& cp);   // a CP866 text in the locale's encoding
 void say(const std::string& cp);       // a CP866 line on stderr, in the locale's encoding

@@ -116,6 +116,19 @@ void report(list* lines, float x, float y, const list_rebro* lt, const list_rebr
     for (const list* l = &lines[0]; l; l = l->next) out_line(l);
 }
 
+// How many points ahead the output asks for the edges it will read, and the asking: the
+// edge itself first, its ends once it has come (half as far ahead).
+constexpr std::size_t ahead = 16;
+void ask(const list_rebro* r, bool edgeonly) {
+    if (!r) return;
+    if (edgeonly) {
+        __builtin_prefetch(r);
+        return;
+    }
+    __builtin_prefetch(r->a);
+    __builtin_prefetch(r->b);
+}
+
 // The results text of the preprocessing as the calculation writes it.
 void treetext() {
     list* first = static_cast<list*>(salloc(1, sizeof(list)));
@@ -198,9 +211,20 @@ int run(int argc, char** argv) {
     for (long from = 0; from < n; from += batch) {
         long to = from + batch < n ? from + batch : n;
         locatebatch(xy.data(), from, to, o.inorder, &lt, &rt);
-        for (long i = from; i < to; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i - from);
-            const int x = xy[2 * static_cast<std::size_t>(i)], y = xy[2 * static_cast<std::size_t>(i) + 1];
+        const std::size_t m = static_cast<std::size_t>(to - from);
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::size_t i = static_cast<std::size_t>(from) + k;
+            const int x = xy[2 * i], y = xy[2 * i + 1];
+            // The answers of the points in the file's order are edges anywhere in the graph:
+            // what the lines of the points a little further on read is asked for now.
+            if (k + ahead < m) {
+                if (o.tsv)
+                    out_ahead(lt[k + ahead], rt[k + ahead]);
+                else
+                    for (int e : {lt[k + ahead], rt[k + ahead]}) ask(e < 0 ? nullptr : edge[e], ahead > 8);
+            }
+            if (!o.tsv && k + ahead / 2 < m)
+                for (int e : {lt[k + ahead / 2], rt[k + ahead / 2]}) ask(e < 0 ? nullptr : edge[e], false);
             if (o.tsv)
                 out_tsv(x, y, lt[k], rt[k]);
             else

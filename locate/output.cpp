@@ -1,6 +1,7 @@
 // zok-locate's output: one buffer in front of stdout, lines of the results text converted
 // from code page 866 to the locale's encoding by a table made once, the tab-separated form.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -104,15 +105,35 @@ void out_line(const list* l) {
     int n = 78;
     while (n > 0 && l->dat[n - 1].ch == ' ') --n;
     char* p = room(4 * 78 + 1);
-    for (int k = 0; k < n; ++k) {
-        unsigned c = l->dat[k].ch;
+    static_assert(sizeof(local1) == 2);
+    auto one = [&](unsigned c) {
         if (c < 0x80 && c != 0) {
             *p++ = static_cast<char>(c);
         } else {
             std::memcpy(p, enc.b[c], 4);
             p += enc.n[c];
         }
+    };
+    int k = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Four cells at a time: where all four hold ASCII, which every encoding keeps as it is,
+    // their bytes go out without a test each.
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, &l->dat[k], 8);
+        const std::uint64_t ch = w & 0x00FF00FF00FF00FFull;
+        if (((ch | (ch - 0x0001000100010001ull)) & 0x0080008000800080ull) == 0) {
+            p[0] = static_cast<char>(ch);
+            p[1] = static_cast<char>(ch >> 16);
+            p[2] = static_cast<char>(ch >> 32);
+            p[3] = static_cast<char>(ch >> 48);
+            p += 4;
+        } else {
+            for (int j = 0; j < 4; ++j) one(l->dat[k + j].ch);
+        }
     }
+#endif
+    for (; k < n; ++k) one(l->dat[k].ch);
     *p++ = '\n';
     used = static_cast<std::size_t>(p - buf);
 }
@@ -129,6 +150,11 @@ void out_edges(list_rebro* const* edge, int n) {
         }
         t[slot - 1] = static_cast<char>(p - t);
     }
+}
+
+void out_ahead(int lt, int rt) {
+    for (int id : {lt, rt})
+        if (id >= 0) __builtin_prefetch(edgetext.data() + slot * static_cast<std::size_t>(id));
 }
 
 void out_tsv(int x, int y, int lt, int rt) {
