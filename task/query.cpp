@@ -61,22 +61,6 @@ int numtext(float v, char* buf) {
         buf[4] = 0;
         return i >= 1000 ? 4 : i >= 100 ? 3 : i >= 10 ? 2 : 1;
     }
-    if (v > -100000.0f && v < 100000.0f) {   // the whole numbers of a graph past the form
-        int i = static_cast<int>(v);           // toward zero, as trunc
-        char* p = buf;
-        if (i < 0) *p++ = '-';
-        unsigned a = static_cast<unsigned>(i < 0 ? -i : i);
-        if (a >= 10000) {
-            *p++ = static_cast<char>('0' + a / 10000);
-            unsigned d = a % 10000;
-            for (unsigned m = 1000; m > 0; m /= 10) *p++ = static_cast<char>('0' + d / m % 10);
-        } else {
-            std::memcpy(p, small.t[a], 4);
-            p += a >= 1000 ? 4 : a >= 100 ? 3 : a >= 10 ? 2 : 1;
-        }
-        *p = 0;
-        return static_cast<int>(p - buf);
-    }
     double t = std::trunc(static_cast<double>(v));
     if (!(t > -1e9)) t = -1e9;   // NaN included
     if (t > 1e9) t = 1e9;
