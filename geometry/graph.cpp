@@ -308,6 +308,13 @@ void initrebs(const float* mm, int n) {
     listver = linkruns<list_vershina>(varr);
     listreb = linkruns<list_rebro>(earr);
     stale = true;   // the index of the one-by-one insertion follows when it is needed
+    // The tables are the batch's alone: a large graph's would stay behind unused.
+    std::vector<arrival>().swap(varr);
+    std::vector<arrival>().swap(earr);
+    std::vector<std::uint64_t>().swap(vslot);
+    std::vector<std::uint64_t>().swap(eslot);
+    std::vector<int>().swap(vidx);
+    std::vector<int>().swap(eidx);
 }
 
 void clearmodel() {

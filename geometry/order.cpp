@@ -30,6 +30,15 @@ std::vector<int> starts, ends, first, to, indeg, fillat, queue;
 std::vector<std::uint64_t> byup;
 std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
 std::vector<int> later;   // edges whose upper end waits for the removals
+
+// The working arrays given back after a sweep: a large graph's would stay behind unused.
+void release() {
+    std::vector<sedge>().swap(es);
+    for (std::vector<int>* v : {&starts, &ends, &first, &to, &indeg, &fillat, &queue, &later})
+        std::vector<int>().swap(*v);
+    std::vector<std::uint64_t>().swap(byup);
+    std::vector<std::pair<int, int>>().swap(nb);
+}
 i64 sh = 0;        // the sweep's height
 bool bad = false;  // the sweep met something that rules the ranking out
 int met1 = -1, met2 = -1;   // the first two edges found to meet other than in a shared end
@@ -286,8 +295,9 @@ bool edgeranks(std::vector<int>* rank) {
     // The edge list runs by lower height, largest first: backwards it gives the starts.
     starts.resize(es.size());
     for (std::size_t i = 0; i < es.size(); ++i) starts[i] = static_cast<int>(es.size() - 1 - i);
-    if (!sweep()) return false;
-    return ranks(rank);
+    bool ranked = sweep() && ranks(rank);
+    release();
+    return ranked;
 }
 
 bool firstmeet(const int* v, int n, int* i, int* j) {
@@ -300,6 +310,7 @@ bool firstmeet(const int* v, int n, int* i, int* j) {
     }
     std::stable_sort(starts.begin(), starts.end(), [](int p, int q) { return es[p].ay < es[q].ay; });
     sweep();
+    release();
     *i = met1;
     *j = met2;
     return met1 >= 0;

@@ -230,7 +230,15 @@ list_knots* rankedtree() {
     built = 0;
     list_knots* root = rankedslab(bymin, bymax, 0, work.size());
     building = nullptr;
-    work.clear();
+    // The working arrays given back: a large graph's would stay behind unused.
+    std::vector<redge>().swap(red);
+    std::vector<span>().swap(spans);
+    for (std::vector<int>* v : {&work, &groupof, &picked, &ranks}) std::vector<int>().swap(*v);
+    std::vector<std::size_t>().swap(bounds);
+    std::vector<std::size_t>().swap(atg);
+    std::vector<list_knots*>().swap(made);
+    std::vector<float>().swap(tall);
+    std::vector<unsigned>().swap(seen);
     if (root)
         pools.push_back({root, p, n, built});
     else

@@ -201,6 +201,10 @@ int run(int argc, char** argv) {
         if (!fromranks(root_tree)) warnmeeting(o.edges, values);
     }
     if (o.svg && !picture(o.svg, values, xy)) return 1;
+    // The input's texts have served: their room goes to the queries.
+    dsyms = nullptr;
+    std::string().swap(values);
+    std::vector<char>().swap(keep);
 
     const long n = static_cast<long>(xy.size() / 2), batch = 1 << 20;
     int edges = 0;
