@@ -308,7 +308,9 @@ void initrebs(const float* mm, int n) {
     listver = linkruns<list_vershina>(varr);
     listreb = linkruns<list_rebro>(earr);
     stale = true;   // the index of the one-by-one insertion follows when it is needed
-    // The tables are the batch's alone: a large graph's would stay behind unused.
+    // The tables are the batch's alone: a large graph's would stay behind unused (the
+    // form's graphs keep theirs from one batch to the next).
+    if (n <= 4096) return;
     std::vector<arrival>().swap(varr);
     std::vector<arrival>().swap(earr);
     std::vector<std::uint64_t>().swap(vslot);

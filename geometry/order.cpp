@@ -31,8 +31,10 @@ std::vector<std::uint64_t> byup;
 std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
 std::vector<int> later;   // edges whose upper end waits for the removals
 
-// The working arrays given back after a sweep: a large graph's would stay behind unused.
+// The working arrays given back after a sweep of a large graph, whose arrays would stay
+// behind unused; the form's graphs keep theirs from one sweep to the next.
 void release() {
+    if (es.size() <= 4096) return;
     std::vector<sedge>().swap(es);
     for (std::vector<int>* v : {&starts, &ends, &first, &to, &indeg, &fillat, &queue, &later})
         std::vector<int>().swap(*v);

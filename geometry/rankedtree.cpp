@@ -201,6 +201,17 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
     return root;
 }
 
+void release() {
+    std::vector<redge>().swap(red);
+    std::vector<span>().swap(spans);
+    for (std::vector<int>* v : {&work, &groupof, &picked, &ranks}) std::vector<int>().swap(*v);
+    std::vector<std::size_t>().swap(bounds);
+    std::vector<std::size_t>().swap(atg);
+    std::vector<list_knots*>().swap(made);
+    std::vector<float>().swap(tall);
+    std::vector<unsigned>().swap(seen);
+}
+
 list_knots* rankedtree() {
     int n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++n;
@@ -230,15 +241,10 @@ list_knots* rankedtree() {
     built = 0;
     list_knots* root = rankedslab(bymin, bymax, 0, work.size());
     building = nullptr;
-    // The working arrays given back: a large graph's would stay behind unused.
-    std::vector<redge>().swap(red);
-    std::vector<span>().swap(spans);
-    for (std::vector<int>* v : {&work, &groupof, &picked, &ranks}) std::vector<int>().swap(*v);
-    std::vector<std::size_t>().swap(bounds);
-    std::vector<std::size_t>().swap(atg);
-    std::vector<list_knots*>().swap(made);
-    std::vector<float>().swap(tall);
-    std::vector<unsigned>().swap(seen);
+    work.clear();
+    // The working arrays of a large graph given back, which would stay behind unused; the
+    // form's graphs keep theirs from one construction to the next.
+    if (n > 4096) release();
     if (root)
         pools.push_back({root, p, n, built});
     else
