@@ -2,6 +2,7 @@
 // every refusal names its line and its reason, in Russian for the shell and in English.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -186,3 +187,59 @@ TEST(EdgeFile, ReadsThroughTheCappedFileRead) {
     EXPECT_EQ(cp866::to_utf8(edgewhy(r.fault, form_limits, true)), "это не обычный файл");
 }
 }  // namespace
+
+// The usual line is taken at once, any other the general way: random lines read alike
+// both ways, the second time with a blank in front of every line, which the quick reading
+// never takes. The values, the count and any refusal (line, field, reason) must agree.
+TEST(EdgeFile, QuickAndGeneralReadingsAgree) {
+    std::mt19937 g(3);
+    const char* const pieces[] = {"12", "-7", "0", "007", "32767", "-32768", "99999", "1234567890",
+                                  "+3", "-", "--4", "5x", " ", "  ", "\t", ",", ", ", "#c", "\r", "\x01"};
+    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), len(0, 7);
+    int refused = 0, read = 0;
+    for (int set = 0; set < 3000; ++set) {
+        std::string text;
+        const int lines = 1 + set % 6;
+        for (int l = 0; l < lines; ++l) {
+            std::string line;
+            // Mostly lines of in-range numbers and blanks, the usual shape; now and then a
+            // field too many or too few, a number out of range or a stray piece; or anything.
+            if (g() % 8) {
+                const int per = set % 2 ? 2 : 4, n = g() % 6 ? per : per + int(g() % 3) - 1;
+                for (int k = 0; k < n; ++k)
+                    line += (k ? std::string(g() % 4 ? " " : "\t ") : "") + pieces[g() % 6 ? g() % 5 : g() % 8];
+                if (g() % 10 == 0) line += pieces[pick(g)];
+            } else {
+                for (int k = len(g); k > 0; --k) line += pieces[pick(g)];
+            }
+            const bool last = l + 1 == lines;
+            text += line + (!last || g() % 2 ? (g() % 4 == 0 ? "\r\n" : "\n") : "");
+        }
+        // The same lines and ends with a blank in front of each.
+        std::string blanked;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t nl = text.find('\n', at);
+            std::size_t to = nl == std::string::npos ? text.size() : nl + 1;
+            blanked += " " + text.substr(at, to - at);
+            at = to;
+        }
+        for (bool points : {false, true}) {
+            edgeread a, b;
+            bool oka = points ? parse_points(text.data(), text.size(), wide_limits, &a)
+                              : parse_edges(text.data(), text.size(), wide_limits, &a);
+            bool okb = points ? parse_points(blanked.data(), blanked.size(), wide_limits, &b)
+                              : parse_edges(blanked.data(), blanked.size(), wide_limits, &b);
+            SCOPED_TRACE(::testing::PrintToString(text));
+            ASSERT_EQ(oka, okb);
+            EXPECT_EQ(a.v, b.v);
+            EXPECT_EQ(a.count, b.count);
+            EXPECT_EQ(a.fault.what, b.fault.what);
+            EXPECT_EQ(a.fault.line, b.fault.line);
+            EXPECT_EQ(a.fault.field, b.fault.field);
+            if (::testing::Test::HasFailure()) return;
+            (oka ? read : refused)++;
+        }
+    }
+    EXPECT_GT(read, 500);
+    EXPECT_GT(refused, 1000);
+}
