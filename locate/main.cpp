@@ -206,9 +206,13 @@ int run(int argc, char** argv) {
     std::string().swap(values);
     std::vector<char>().swap(keep);
 
-    const long n = static_cast<long>(xy.size() / 2), batch = 1 << 20;
+    const long n = static_cast<long>(xy.size() / 2);
     int edges = 0;
     list_rebro* const* edge = edgenumbers(&edges);
+    // Batches large enough that the points of one fall on the same paths through the tree
+    // many times over (measured best near sixteen points an edge), at most 2^20.
+    long batch = 1 << 16;
+    while (batch < 16L * edges && batch < (1L << 20)) batch *= 2;
     if (o.tsv) out_edges(edge, edges);
     std::vector<int> lt, rt;
     list lines[reportlines] = {};
