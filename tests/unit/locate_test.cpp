@@ -251,3 +251,25 @@ TEST(Locate, TableAnswersAgreeWithACheckOfEveryEdge) {
     EXPECT_GT(onedge, npoints * 5 / 6);
     std::filesystem::remove_all(dir);
 }
+
+// More points than one batch holds (2^16 for a graph of this size), several batches and a
+// short last one: every answer as the points one at a time in the file's order give it.
+TEST(Locate, ManyBatchesAnswerAsOnePointAtATime) {
+    std::mt19937 g(12);
+    std::string dir = temp_dir();
+    std::vector<seg> es;
+    for (int pts = 340; es.size() < 999; pts += 10) es = triangulation(g, pts, 10000, 999);
+    std::uniform_int_distribution<int> c(-500, 10500);
+    std::string pf;
+    const long npoints = 3 * 65536 + 1234;
+    for (long k = 0; k < npoints; ++k) pf += std::to_string(c(g)) + " " + std::to_string(c(g)) + "\n";
+    put_file(dir + "/e.txt", edgefile(es));
+    put_file(dir + "/p.txt", pf);
+    locaterun sorted = run_locate(dir, "--tsv e.txt p.txt");
+    locaterun plain = run_locate(dir, "--tsv --input-order e.txt p.txt");
+    ASSERT_EQ(sorted.code, 0) << sorted.err;
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(std::count(sorted.out.begin(), sorted.out.end(), '\n'), npoints);
+    EXPECT_TRUE(sorted.out == plain.out) << "the batches change an answer or the order";
+    std::filesystem::remove_all(dir);
+}
