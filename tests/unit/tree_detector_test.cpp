@@ -32,13 +32,19 @@ std::string name(const list_rebro* r) {
            std::to_string(int(r->b->x)) + "," + std::to_string(int(r->b->y)) + ")";
 }
 
-// The boundaries of (x, y) in the tree maketree builds (from the ranks when the detector
-// lets it) and in the tree the rules build, as "left | right".
-std::string answer(list_knots* t, float x, float y) {
+using bounds = std::pair<const list_rebro*, const list_rebro*>;   // left, right
+
+std::string name(const bounds& b) { return name(b.first) + " | " + name(b.second); }
+
+// The boundaries of (x, y) in a tree.
+bounds found(list_knots* t, float x, float y) {
     list_rebro *l = nullptr, *r = nullptr;
     treesearch(t, x, y, &l, &r);
-    return name(l) + " | " + name(r);
+    return {l, r};
 }
+
+// ... as "left | right".
+std::string answer(list_knots* t, float x, float y) { return name(found(t, x, y)); }
 
 // The exact side of the end v against the line of r: -1 left, 0 on it, 1 right.
 int exact_side(const list_vershina* v, const list_rebro* r) {
@@ -67,9 +73,9 @@ int misjudged() {
 
 // The boundaries of the whole-numbered point (px, py) by the exact geometry, as the slabs
 // take a point: at a vertex height in the slab below it (above it at the lowest one), on an
-// edge left of it. Empty when the point lies within 0.01 of an edge, where cmpvr's rounding
-// of the point itself may decide, or where two candidates tie.
-std::string truth(long long px, long long py) {
+// edge left of it. False when the point lies within 0.01 of an edge, where cmpvr's
+// rounding of the point itself may decide, or where two candidates tie.
+bool exact(long long px, long long py, bounds* out) {
     const list_rebro* best[2] = {nullptr, nullptr};
     long double at[2] = {0, 0};
     for (const list_rebro* r = listreb; r; r = r->next) {
@@ -78,13 +84,20 @@ std::string truth(long long px, long long py) {
         if (!in) continue;
         long long dy = by - ay, num = ax * dy + (py - ay) * (bx - ax);   // the line's x times dy
         long long d = px * dy - num;
-        if (std::llabs(d) * 100 < dy) return "";
+        if (std::llabs(d) * 100 < dy) return false;
         long double x = static_cast<long double>(num) / dy;
         int side = d <= 0 ? 1 : 0;   // 1: the edge is right of the point
-        if (best[side] && x == at[side]) return "";
+        if (best[side] && x == at[side]) return false;
         if (!best[side] || (side ? x < at[side] : x > at[side])) best[side] = r, at[side] = x;
     }
-    return name(best[0]) + " | " + name(best[1]);
+    *out = {best[0], best[1]};
+    return true;
+}
+
+// ... as "left | right", or empty.
+std::string truth(long long px, long long py) {
+    bounds b;
+    return exact(px, py, &b) ? name(b) : "";
 }
 
 class TreeDetector : public ::testing::Test {
@@ -177,11 +190,13 @@ TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
                     long long xa = (static_cast<long long>(a.x0) * den + static_cast<long long>(h - a.y0) * (a.x1 - a.x0)) / den;
                     for (int e = -4; e <= 4; ++e) {
                         const long long px = (h == y ? x : xa) + e;
-                        std::string want = truth(px, h), got = answer(fast, float(px), float(h));
-                        ASSERT_EQ(got, answer(slow, float(px), float(h))) << set << " point (" << px << "," << h << ")";
-                        if (want.empty()) continue;
+                        bounds want, got = found(fast, float(px), float(h)), rules = found(slow, float(px), float(h));
+                        if (got != rules)
+                            FAIL() << set << " point (" << px << "," << h << "): " << name(got) << " against the rules' "
+                                   << name(rules);
+                        if (!exact(px, h, &want)) continue;
                         ++checked;
-                        ASSERT_EQ(got, want) << set << " point (" << px << "," << h << ")";
+                        if (got != want) FAIL() << set << " point (" << px << "," << h << "): " << name(got) << " against " << name(want);
                     }
                 }
                 deltree(fast);
