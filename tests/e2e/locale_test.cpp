@@ -49,7 +49,7 @@ std::string koi8r(const char* utf8) {
 TEST_F(locale_test, NoLocaleShowsTheTexts) {
     run = tmux_start("exec env -u LANG -u LC_ALL -u LC_CTYPE \"$ZOK\" 1 2 2>err");
     ASSERT_TRUE(tmux_wait_text(run, note1));
-    EXPECT_EQ(tmux_row(run, 0), std::string(" ").append(mainhead).append(" "));
+    EXPECT_EQ(tmux_row(run, 0), std::string(" ") + mainhead + " ");
     EXPECT_EQ(tmux_row(run, 1, 0, 19), "╔═════════  Данные  ");
     EXPECT_EQ(tmux_row(run, 9, 79, 79), "╝");
     EXPECT_EQ(get_file(run.dir + "/err"), "") << "nothing to complain about";

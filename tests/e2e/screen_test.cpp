@@ -41,7 +41,7 @@ TEST_F(screen_test, FixedLayoutWhileTheTuneWaits) {
     ASSERT_TRUE(tmux_wait_text(run, greeting));
     expect_layout(run, "zok 1");
     // The greeting stands in the comment window from column 3, after one blank.
-    EXPECT_EQ(tmux_row(run, 22, 3, 3 + 50), std::string(" ").append(greeting).append(" "));
+    EXPECT_EQ(tmux_row(run, 22, 3, 3 + 50), std::string(" ") + greeting + " ");
 }
 
 TEST_F(screen_test, FixedLayoutUnderTheMenuBar) {

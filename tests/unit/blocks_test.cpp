@@ -44,12 +44,12 @@ TEST(Fulldata, CentresTemplateAndNumbersFields) {
         std::vector<vars> fields;
     } cases[] = {
         {count_mask, 1, "2", 27,
-         std::string(27, ' ').append(" Количество ребер  > ...").append(27, ' '),
+         std::string(27, ' ') + " Количество ребер  > ..." + std::string(27, ' '),
          {{0, 48, 3, 2}}},
         {edge_mask, 4, "1135", 6,
-         std::string(6, ' ')
-             .append(" начало :  X > ....   Y > ....       конец :  X > ....   Y > ....")
-             .append(7, ' '),
+         std::string(6, ' ') +
+             " начало :  X > ....   Y > ....       конец :  X > ....   Y > ...." +
+             std::string(7, ' '),
          {{0, 21, 4, 1}, {0, 32, 4, 1}, {0, 56, 4, 3}, {0, 67, 4, 5}}},
     };
     for (auto& c : cases) {
@@ -98,7 +98,7 @@ TEST(Fulldata, NoRowsNoFields) {
 }
 
 TEST(Fulldata, OverlongTemplateStaysInsideItsLine) {
-    std::string s = std::string(85, 'a').append("///");
+    std::string s = std::string(85, 'a') + "///";
     const char* mask[] = {s.c_str()};
     tpl t;
     fulldata(1, 1, mask, "1", &t.blk, &t.vdef, 78, 30, 19);

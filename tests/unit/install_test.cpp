@@ -51,11 +51,11 @@ TEST(Install, TemplatesAndFieldTables) {
             EXPECT_EQ(t.table[f].type, t.expect[f].type) << f;
         }
     EXPECT_EQ(line_text(dstatblk[0]),
-              std::string(27, ' ').append(" Количество ребер  > ...").append(27, ' '));
+              std::string(27, ' ') + " Количество ребер  > ..." + std::string(27, ' '));
     EXPECT_EQ(line_text(ddynblk[0]),
-              std::string(6, ' ')
-                  .append(" начало :  X > ....   Y > ....       конец :  X > ....   Y > ....")
-                  .append(7, ' '));
+              std::string(6, ' ') +
+                  " начало :  X > ....   Y > ....       конец :  X > ....   Y > ...." +
+                  std::string(7, ' '));
     // Text and centring blanks: 19 in the static block, 23 in the dynamic one; fields 30.
     EXPECT_EQ(dstatblk[0][0].at, 19);
     EXPECT_EQ(dstatblk[0][30].at, 19);
