@@ -47,25 +47,34 @@ run: build
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-# The sanitizer build runs its unit tests as one process (which also shows a test using
-# memory an earlier one released), the other layers one process a test as ctest runs them.
+# $(call unit_halves,DIR,ENV): DIR's unit tests in two processes at once, each one half of
+# the tests (GoogleTest's shards) run one after another, so that both cores are busy and
+# each process still shows a test using memory an earlier one released; the two outputs
+# come after both have ended.
+unit_halves = cd $(1) && for i in 0 1; do \
+	  $(2) GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$$i ./unit_tests --gtest_brief=1 >unit_half$$i.log 2>&1 & \
+	  eval p$$i=$$!; done; wait $$p0; r0=$$?; wait $$p1; r1=$$?; \
+	  cat unit_half0.log unit_half1.log; [ $$r0 = 0 ] && [ $$r1 = 0 ]
+
+# The sanitizer build runs its unit tests in two long processes (unit_halves), the other
+# layers one process a test as ctest runs them.
 test-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE unit
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND= ./unit_tests --gtest_brief=1
+	$(call unit_halves,build-asan,ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ZOK_SOUND=)
 
 test: test-plain test-asan
 test: fuzz-smoke
 test: test-clang
 
 # The unit tests built and run with clang as well, so that the code stays within what both
-# compilers take: build-clang, without optimisation or debug information (about 50 s of
-# building on two cores, 40 s of running). Optimised, clang drops allocations that the
-# memory tests make on purpose.
+# compilers take: build-clang, without optimisation or debug information but for the locate
+# test (about 35 s of building on two cores, 11 s of running; at -O1 throughout, 55 s and
+# 9 s).
 test-clang: deps
 	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF >/dev/null
 	cmake --build build-clang -j $(JOBS) --target unit_tests
-	cd build-clang && ZOK_SOUND= ./unit_tests --gtest_brief=1
+	$(call unit_halves,build-clang,ZOK_SOUND=)
 
 # The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else;
 # GNU time measures zok-locate's largest resident size there).
@@ -128,11 +137,17 @@ build-fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 	mkdir -p build-fuzz/findings build-fuzz/logs $(foreach t,$(FUZZ_TARGETS),build-fuzz/corpus/$(t))
 
-# A few seconds per target, inside `make test`: from the seeds alone, so that its time
-# does not grow with the long runs' corpora.
+# A few seconds per target, inside `make test`, JOBS targets at a time (each fuzzes on one
+# core), each one's lines together: from the seeds alone, so that its time does not grow
+# with the long runs' corpora.
 fuzz-smoke: build-fuzz
-	@$(foreach t,$(FUZZ_TARGETS),echo "fuzz_$(t): $(FUZZ_SMOKE) s"; rm -rf build-fuzz/smoke/$(t); \
-	  mkdir -p build-fuzz/smoke/$(t); $(call fuzz_run,$(t),$(FUZZ_SMOKE),$(t)-smoke,build-fuzz/smoke/$(t));)
+	@$(MAKE) --no-print-directory --output-sync=target -j $(JOBS) $(FUZZ_TARGETS:%=fuzz-smoke-%)
+
+smoke_target = $(@:fuzz-smoke-%=%)
+$(FUZZ_TARGETS:%=fuzz-smoke-%):
+	@echo "fuzz_$(smoke_target): $(FUZZ_SMOKE) s"; rm -rf build-fuzz/smoke/$(smoke_target); \
+	  mkdir -p build-fuzz/smoke/$(smoke_target); \
+	  $(call fuzz_run,$(smoke_target),$(FUZZ_SMOKE),$(smoke_target)-smoke,build-fuzz/smoke/$(smoke_target))
 
 # The long run: FUZZ_TIME seconds per target, FUZZ_JOBS targets at a time; logs in
 # build-fuzz/logs/TARGET.log, findings in build-fuzz/findings/TARGET-*.

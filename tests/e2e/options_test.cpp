@@ -10,13 +10,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/locales.h"
+#include "tests/support/rx.h"
 #include "tests/support/scenario.h"
 #include "tests/support/tmux.h"
 #include "tests/support/workdir.h"
@@ -69,13 +69,11 @@ std::vector<std::string> environment_names() {
     std::ifstream f(std::string(ZOK_SOURCE_DIR) + "/README.md");
     std::vector<std::string> names;
     bool in_section = false;
-    const std::regex name("`([A-Z][A-Z0-9_]*)`");
     for (std::string line; std::getline(f, line);) {
         if (line.rfind("## ", 0) == 0) in_section = line == "## Environment";
         if (!in_section || line.rfind("| `", 0) != 0) continue;
         std::string first = line.substr(0, line.find('|', 1));
-        for (std::sregex_iterator m(first.begin(), first.end(), name), end; m != end; ++m)
-            names.push_back((*m)[1]);
+        for (const rx_groups& m : rx_all(first, "`([A-Z][A-Z0-9_]*)`")) names.push_back(m[1]);
     }
     return names;
 }
@@ -144,9 +142,8 @@ TEST(Options, UsageNamesEverySettingOfTheReadme) {
     std::stringstream page;
     page << f.rdbuf();
     for (auto& n : names) {
-        const std::regex word("\\b" + n + "\\b");
-        EXPECT_TRUE(std::regex_search(help, word)) << n << " is not in --help";
-        EXPECT_TRUE(std::regex_search(page.str(), std::regex("\\bEv " + n + "\\b"))) << n << " is not in the page";
+        EXPECT_TRUE(rx_search(help, "\\b" + n + "\\b").found) << n << " is not in --help";
+        EXPECT_TRUE(rx_search(page.str(), "\\bEv " + n + "\\b").found) << n << " is not in the page";
     }
 }
 

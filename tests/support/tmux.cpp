@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,14 @@ std::string tmux(const tmux_run& r, const std::vector<std::string>& args, int* s
     return out;
 }
 
-void nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void nap(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A poll's pause before its next look: short at first, as most waits end within a few
+// milliseconds, doubling up to cap, so that a long wait costs little.
+void backoff(long& ms, long cap) {
+    nap(ms);
+    ms = std::min(ms * 2, cap);
+}
 
 long clock_ms() {
     using namespace std::chrono;
@@ -262,14 +270,14 @@ bool screen_has(const tmux_run& r, const std::string& text) {
 }  // namespace
 
 bool tmux_wait_text(const tmux_run& r, const std::string& text, int ms) {
-    for (long end = clock_ms() + ms;; nap(20)) {
+    for (long end = clock_ms() + ms, pause = 2;; backoff(pause, 20)) {
         if (screen_has(r, text)) return true;
         if (clock_ms() > end) return false;
     }
 }
 
 bool tmux_wait_gone(const tmux_run& r, const std::string& text, int ms) {
-    for (long end = clock_ms() + ms;; nap(20)) {
+    for (long end = clock_ms() + ms, pause = 2;; backoff(pause, 20)) {
         if (!screen_has(r, text)) return true;
         if (clock_ms() > end) return false;
     }
@@ -323,7 +331,7 @@ std::vector<std::vector<tmux_cell>> tmux_cells(const tmux_run& r) {
 }
 
 bool tmux_wait_dead(const tmux_run& r, int* status, int ms) {
-    for (long end = clock_ms() + ms;; nap(20)) {
+    for (long end = clock_ms() + ms, pause = 2;; backoff(pause, 20)) {
         std::string s = tmux(r, {"display", "-p", "-t", r.target, "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
         while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
         std::vector<std::string> f;
@@ -367,7 +375,7 @@ static std::string proc_text(const std::string& path) {
 }
 
 int child_pid(int parent, const std::string& name, int ms) {
-    for (long end = clock_ms() + ms;; nap(10)) {
+    for (long end = clock_ms() + ms, pause = 1;; backoff(pause, 10)) {
         for (const auto& e : std::filesystem::directory_iterator("/proc")) {
             std::string pid = e.path().filename().string();
             if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -385,7 +393,7 @@ int child_pid(int parent, const std::string& name, int ms) {
 }
 
 bool pid_ended(int pid, int ms) {
-    for (long end = clock_ms() + ms;; nap(10)) {
+    for (long end = clock_ms() + ms, pause = 1;; backoff(pause, 10)) {
         std::string stat = proc_text("/proc/" + std::to_string(pid) + "/stat");
         std::size_t close = stat.rfind(')');
         if (stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z'))
@@ -407,7 +415,7 @@ int tmux_bells(const tmux_run& r) {
 }
 
 bool tmux_wait_bells(const tmux_run& r, int n, int ms) {
-    for (long end = clock_ms() + ms;; nap(20)) {
+    for (long end = clock_ms() + ms, pause = 2;; backoff(pause, 20)) {
         if (tmux_bells(r) >= n) return true;
         if (clock_ms() > end) return false;
     }

@@ -117,6 +117,12 @@ TEST(Salloc, ImpossibleSizesEndAsExhaustedMemory) {
     }
 }
 
+namespace {
+// The block escapes where no compiler can follow it: an optimiser may otherwise drop an
+// allocation whose memory nothing reads, and with it the running out this test makes.
+void keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
+}  // namespace
+
 // operator new that finds no memory gives back the released blocks kept for reuse first
 // and tries again; with none left it ends as exhausted memory does, with park after the
 // message. Run in a child with its address space limited.
@@ -142,12 +148,14 @@ TEST(Salloc, ContainersRunningOutTakeTheKeptBlocksThenEnd) {
         int got = 0;
         try {
             std::vector<char> fits(4 << 20, 1);   // only in the room of the kept blocks
+            keep(fits.data());
             got += fits[4 << 19];
         } catch (const ending&) {
             _exit(10);
         }
         try {
             std::vector<char> past(64 << 20, 1);
+            keep(past.data());
             _exit(11);
         } catch (const ending& e) {
             _exit(e.code == 1 && e.memory && e.shutdown ? 20 + got : 12);

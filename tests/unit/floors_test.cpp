@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/rx.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -37,7 +37,6 @@ bool source(const fs::path& p) { return p.extension() == ".cpp" || p.extension()
 // The faults of the tree under root, one line each, naming the file.
 std::vector<std::string> floor_faults(const fs::path& root) {
     std::vector<std::string> out;
-    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]*)[>"])");
     std::vector<fs::path> files;
     for (const auto& d : fs::directory_iterator(root)) {
         std::string dir = d.path().filename().string();
@@ -60,8 +59,8 @@ std::vector<std::string> floor_faults(const fs::path& root) {
         while (std::getline(in, line)) {
             if (++n == 1 && line.rfind("//", 0) != 0)
                 out.push_back(name + ": does not open with a comment on what it holds");
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
+            rx_groups m = rx_search(line, R"(^\s*#\s*include\s*([<"])([^>"]*)[>"])");
+            if (!m.found) continue;
             std::string target = m[2];
             if (m[1] == "<") {
                 // The C++ library's own headers have neither an extension nor a folder.

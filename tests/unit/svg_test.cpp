@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,6 +29,7 @@
 #include "tests/support/inputkit.h"
 #include "tests/support/picture.h"
 #include "tests/support/png.h"
+#include "tests/support/rx.h"
 #include "tests/support/workdir.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
@@ -104,19 +104,18 @@ struct calculation {
         std::vector<report> out;
         std::vector<std::string> t = texts();
         auto side = [](const std::string& s, bool* has, edge4* e) {
-            static const std::regex re(R"(a:  x>\s*(-?\d+)  y>\s*(-?\d+)    b:  x>\s*(-?\d+)  y>\s*(-?\d+))");
-            std::smatch m;
-            *has = std::regex_search(s, m, re);
+            rx_groups m = rx_search(s, R"(a:  x>\s*(-?\d+)  y>\s*(-?\d+)    b:  x>\s*(-?\d+)  y>\s*(-?\d+))");
+            *has = m.found;
             if (*has)
                 *e = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
             else
                 EXPECT_NE(s.find("отсутствует"), std::string::npos) << "[" << s << "]";
         };
         for (std::size_t i = 0; i < t.size(); ++i) {
-            static const std::regex head(R"(^\s*Локализация точки\s+(-?\d+)\s+(-?\d+))");
-            std::smatch m;
             // The heading's words first: the printout of a large tree has many lines.
-            if (t[i].find("Локализация") == std::string::npos || !std::regex_search(t[i], m, head)) continue;
+            if (t[i].find("Локализация") == std::string::npos) continue;
+            rx_groups m = rx_search(t[i], R"(^\s*Локализация точки\s+(-?\d+)\s+(-?\d+))");
+            if (!m.found) continue;
             report r;
             r.x = std::stod(m[1]);
             r.y = std::stod(m[2]);
@@ -216,14 +215,12 @@ double xat(const edge4& e, double y) {
 double css_number(const xml_node& svg, const std::string& sel, const std::string& prop) {
     std::string css;
     for (auto* s : elements(svg, "style", "")) css += s->text;
-    static const std::regex rule(R"(([^{}]+)\{([^}]*)\})");
-    const std::regex decl("(^|;)" + prop + ":([0-9.e+-]+)");
-    for (std::sregex_iterator i(css.begin(), css.end(), rule), e; i != e; ++i) {
-        std::string sels = (*i)[1], body = (*i)[2];
+    for (const rx_groups& i : rx_all(css, R"(([^{}]+)\{([^}]*)\})")) {
+        std::string sels = i[1], body = i[2];
         sels.erase(std::remove_if(sels.begin(), sels.end(), ::isspace), sels.end());
         if (("," + sels + ",").find("," + sel + ",") == std::string::npos) continue;
-        std::smatch m;
-        if (std::regex_search(body, m, decl)) return std::stod(m[2]);
+        rx_groups m = rx_search(body, "(^|;)" + prop + ":([0-9.e+-]+)");
+        if (m.found) return std::stod(m[2]);
     }
     return NAN;
 }
@@ -245,19 +242,19 @@ struct titled {
 
 titled read_title(const std::string& t) {
     static const std::string side = "(ребро \\((-?\\d+),(-?\\d+)\\)–\\((-?\\d+),(-?\\d+)\\)|отсутствует)";
-    static const std::regex re("^Точка (\\d+) \\((-?\\d+),(-?\\d+)\\)(, вне рамки)?: левая граница — " + side +
-                               "; правая граница — " + side + "$");
+    static const std::string re = "^Точка (\\d+) \\((-?\\d+),(-?\\d+)\\)(, вне рамки)?: левая граница — " + side +
+                                  "; правая граница — " + side + "$";
     titled a;
-    std::smatch m;
-    if (!std::regex_match(t, m, re)) return a;
+    rx_groups m = rx_whole(t, re);
+    if (!m.found) return a;
     a.ok = true;
     a.n = std::stol(m[1]);
     a.r.x = std::stod(m[2]);
     a.r.y = std::stod(m[3]);
-    a.outside = m[4].matched;
-    a.r.has_l = m[6].matched;
+    a.outside = m.matched[4];
+    a.r.has_l = m.matched[6];
     if (a.r.has_l) a.r.l = {std::stod(m[6]), std::stod(m[7]), std::stod(m[8]), std::stod(m[9])};
-    a.r.has_r = m[11].matched;
+    a.r.has_r = m.matched[11];
     if (a.r.has_r) a.r.r = {std::stod(m[11]), std::stod(m[12]), std::stod(m[13]), std::stod(m[14])};
     return a;
 }
@@ -614,8 +611,7 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
     EXPECT_LT(attr_num(*titles[0], "y"), m.py0);
     std::vector<long> counts;
     std::string tt = titles[0]->text;
-    static const std::regex digits(R"(\d+)");
-    for (std::sregex_iterator i(tt.begin(), tt.end(), digits), e; i != e; ++i) counts.push_back(std::stol(i->str()));
+    for (const rx_groups& i : rx_all(tt, R"(\d+)")) counts.push_back(std::stol(i[0]));
     std::vector<long> want = {static_cast<long>(model.size())};
     if (!dropped.empty()) want.push_back(static_cast<long>(dropped.size()));
     want.push_back(empty);
@@ -835,9 +831,8 @@ double seg_dist(double px, double py, double x0, double y0, double x1, double y1
 long colour_of(const xml_node& svg, const char* sel, const char* prop) {
     std::string css;
     for (auto* s : elements(svg, "style", "")) css += s->text;
-    std::regex re(std::string("\\") + sel + "[,{][^}]*" + prop + ":#([0-9a-f]{6})");
-    std::smatch mm;
-    return std::regex_search(css, mm, re) ? std::stol(mm[1], nullptr, 16) : -1L;
+    rx_groups mm = rx_search(css, std::string("\\") + sel + "[,{][^}]*" + prop + ":#([0-9a-f]{6})");
+    return mm.found ? std::stol(mm[1], nullptr, 16) : -1L;
 }
 
 // What lies over the edges on the page: the points' rays, marks and circles, the
