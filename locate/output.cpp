@@ -33,7 +33,9 @@ void makeenc() {
     for (int c = 0; c < 256; ++c) {
         char in[2] = {static_cast<char>(c), 0};
         char out[8];
-        if (c == 0 || name_to_locale(in, out, sizeof out) != 0 || std::strlen(out) > 4)
+        if (c > 0 && c < 0x80)   // ASCII stays as it is in every encoding
+            std::strcpy(out, in);
+        else if (c == 0 || name_to_locale(in, out, sizeof out) != 0 || std::strlen(out) > 4)
             std::strcpy(out, c == 0 ? " " : "?");
         enc.n[c] = static_cast<unsigned char>(std::strlen(out));
         std::memcpy(enc.b[c], out, enc.n[c]);
@@ -106,13 +108,10 @@ void out_line(const list* l) {
     while (n > 0 && l->dat[n - 1].ch == ' ') --n;
     char* p = room(4 * 78 + 1);
     static_assert(sizeof(local1) == 2);
+    // Every byte through the table, ASCII too (itself there): no test to guess wrong.
     auto one = [&](unsigned c) {
-        if (c < 0x80 && c != 0) {
-            *p++ = static_cast<char>(c);
-        } else {
-            std::memcpy(p, enc.b[c], 4);
-            p += enc.n[c];
-        }
+        std::memcpy(p, enc.b[c], 4);
+        p += enc.n[c];
     };
     int k = 0;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
