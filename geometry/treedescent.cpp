@@ -342,14 +342,9 @@ bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt) {
 bool fromranks(const list_knots* rootree) { return rootree && poolof(rootree); }
 
 list_rebro* const* rankededges(const list_knots* rootree) {
-    pooled* p = poolof(rootree);
-    if (!p) return nullptr;
-    if (!p->blocks) {
-        int edges;
-        descent(rootree, &edges);
-        blocksof(p);
-    }
-    return static_cast<const built*>(p->blocks)->edge;
+    const qnode* flat = nullptr;
+    const built* bl = searchof(rootree, &flat);
+    return bl ? bl->edge : nullptr;
 }
 
 bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
