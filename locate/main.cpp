@@ -252,6 +252,8 @@ int main(int argc, char** argv) {
     // A large graph's model, tree and points are built once and read throughout: huge
     // pages spare most of the page faults of touching them the first time.
     heap_huge(std::size_t(256) << 20);
+    // A container that runs out of memory ends the run as a tracked block does.
+    alloc_catch_new();
     int code;
     try {
         code = run(argc, argv);

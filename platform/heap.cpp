@@ -4,17 +4,26 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 bool heap_huge(std::size_t room) {
 #if defined(M_MMAP_THRESHOLD) && defined(MADV_HUGEPAGE)
+    // Under a limit on the address space or the data the heap could not grow by the pad,
+    // and the C library asks for the pad again at every block: the advice is not given.
+    for (int which : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit r{};
+        if (getrlimit(which, &r) != 0 || (r.rlim_cur != RLIM_INFINITY && r.rlim_cur / 8 < room)) return false;
+    }
+    if (room > (1u << 30)) room = 1u << 30;
     // The largest threshold glibc takes; past it blocks are mapped one by one.
     if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1) return false;
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(room < (1u << 30) ? room : (1u << 30)));
-    mallopt(M_TOP_PAD, static_cast<int>(room < (1u << 30) ? room : (1u << 30)));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(room));
+    mallopt(M_TOP_PAD, static_cast<int>(room));
     // A block past what the heap holds makes it grow by the block and the pad at once: the
     // stretch from that block to the heap's end is then what the later blocks come from.
     void* p = std::malloc(4 << 20);
@@ -24,6 +33,11 @@ bool heap_huge(std::size_t room) {
     const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(huge - 1);
     bool advised = from < to && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
     std::free(p);
+    if (!advised) {   // the heap did not grow in one stretch: the library's own settings back
+        mallopt(M_TOP_PAD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    }
     return advised;
 #else
     (void)room;

@@ -13,10 +13,12 @@ struct locaterun {
 };
 
 // zok-locate ARGS in directory dir, under the locale LC_ALL=C.UTF-8 unless locale says
-// another; stdin from the file `in` (relative to dir) when given.
+// another; stdin from the file `in` (relative to dir) when given; the address space
+// limited to kb kilobytes when kb is not 0.
 inline locaterun run_locate(const std::string& dir, const std::string& args, const std::string& in = "",
-                            const std::string& locale = "C.UTF-8") {
-    std::string cmd = "cd '" + dir + "' && LC_ALL=" + locale + " '" ZOK_LOCATE "' " + args +
+                            const std::string& locale = "C.UTF-8", long kb = 0) {
+    std::string cmd = "cd '" + dir + "' && " + (kb ? "ulimit -v " + std::to_string(kb) + " && " : "") +
+                      "LC_ALL=" + locale + " '" ZOK_LOCATE "' " + args +
                       (in.empty() ? " </dev/null" : " <'" + in + "'") + " >.out 2>.err";
     int st = std::system(cmd.c_str());
     locaterun r;

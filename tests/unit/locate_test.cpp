@@ -273,3 +273,28 @@ TEST(Locate, ManyBatchesAnswerAsOnePointAtATime) {
     EXPECT_TRUE(sorted.out == plain.out) << "the batches change an answer or the order";
     std::filesystem::remove_all(dir);
 }
+
+// Memory: a graph of 60,000 edges in too small an address space ends with the message and
+// exit code 1, whatever container runs out; in a limited one that suffices it answers as
+// without a limit (the heap's huge-page stretch is not asked for where it could not grow).
+TEST(Locate, LimitedAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own reserve of address space leaves no room to limit";
+#endif
+    std::string dir = temp_dir();
+    std::string edges;
+    for (int x = -30000; x < 30000; ++x)
+        edges += std::to_string(x) + " 0 " + std::to_string(x) + " " + std::to_string(1 + (x * 7 % 97 + 97) % 97) + "\n";
+    put_file(dir + "/e.txt", edges);
+    put_file(dir + "/p.txt", "5 5\n-29999 1\n32000 0\n");
+    locaterun free = run_locate(dir, "--tsv e.txt p.txt");
+    ASSERT_EQ(free.code, 0) << free.err;
+    locaterun some = run_locate(dir, "--tsv e.txt p.txt", "", "C.UTF-8", 200000);
+    EXPECT_EQ(some.code, 0) << some.err;
+    EXPECT_EQ(some.out, free.out);
+    locaterun none = run_locate(dir, "--tsv e.txt p.txt", "", "C.UTF-8", 20000);
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("не хватает памяти"), std::string::npos) << none.err;
+    EXPECT_EQ(none.out, "");
+    std::filesystem::remove_all(dir);
+}
