@@ -5,12 +5,6 @@
 // are zok's horizontal ones: up is the left boundary, down the right one. Every answer of
 // zok is checked against CGAL's.
 //   zok_cgal [--runs N] [--sets N] [--alternate]
-#include <CGAL/Arr_landmarks_point_location.h>
-#include <CGAL/Arr_segment_traits_2.h>
-#include <CGAL/Arr_trapezoid_ric_point_location.h>
-#include <CGAL/Arrangement_2.h>
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,46 +13,13 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/cgalparts.h"
 #include "bench/zokrun.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 
 namespace {
 using namespace bench;
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Traits = CGAL::Arr_segment_traits_2<K>;
-using Arr = CGAL::Arrangement_2<Traits>;
-using Landmarks = CGAL::Arr_landmarks_point_location<Arr>;
-using Ric = CGAL::Arr_trapezoid_ric_point_location<Arr>;
-
-struct answer {   // an edge by its ends, lower end first; found false for none
-    bool found = false;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool operator==(const answer&) const = default;
-};
-
-answer of(const list_rebro* r) {
-    if (!r) return {};
-    return {true, int(r->a->x), int(r->a->y), int(r->b->x), int(r->b->y)};
-}
-
-answer of(const Ric::result_type& res) {
-    const Arr::Halfedge_const_handle* e = boost::get<Arr::Halfedge_const_handle>(&res);
-    if (!e) return {};
-    const auto& c = (*e)->curve();
-    // Back from the turned plane: (x', y') -> (-y', x').
-    int ax = -int(CGAL::to_double(c.source().y())), ay = int(CGAL::to_double(c.source().x()));
-    int bx = -int(CGAL::to_double(c.target().y())), by = int(CGAL::to_double(c.target().x()));
-    if (ay > by) std::swap(ax, bx), std::swap(ay, by);
-    return {true, ax, ay, bx, by};
-}
-
-// Horizontal distance of the point from the edge's line at the point's height.
-double apart(const answer& a, double px, double py) {
-    if (!a.found) return 1e9;
-    double x = a.x0 + (py - a.y0) * (a.x1 - a.x0) / double(a.y1 - a.y0);
-    return std::fabs(x - px);
-}
 
 struct row {
     std::vector<double> zprep, ztree, zfirst, arr, lm, ric, zquery, cquery;
@@ -74,15 +35,7 @@ struct tally {
 void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g, row* r,
              tally* t) {
     std::string values = valuestring(es);
-    // CGAL takes each stored edge once, horizontal ones left out as zok leaves them out.
-    std::set<std::tuple<int, int, int, int>> seen;
-    std::vector<Traits::X_monotone_curve_2> curves;
-    for (const seg& s : es) {
-        if (s.y0 == s.y1) continue;
-        seg n = s.y0 < s.y1 ? s : seg{s.x1, s.y1, s.x0, s.y0};
-        if (!seen.insert({n.x0, n.y0, n.x1, n.y1}).second) continue;
-        curves.push_back({K::Point_2(n.y0, -n.x0), K::Point_2(n.y1, -n.x1)});
-    }
+    const std::vector<Traits::X_monotone_curve_2> curves = curvesof(es);
     // Each side's runs one after the other, so that neither finds its data pushed out of
     // the caches by the other's; or, with --alternate, one run of each in turn.
     auto zok = [&] {

@@ -11,11 +11,6 @@
 // CGAL's landmarks walk across the long edges one by one, and on the long-edge sets 10^6
 // points take them tens of minutes: their queries stop once they have taken longer than the
 // whole RIC run, when they can no longer be CGAL's best (shown as "> seconds").
-#include <CGAL/Arr_landmarks_point_location.h>
-#include <CGAL/Arr_segment_traits_2.h>
-#include <CGAL/Arr_trapezoid_ric_point_location.h>
-#include <CGAL/Arrangement_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,32 +24,12 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/cgalparts.h"
 #include "bench/zokrun.h"
 #include "geometry/geometry.h"
 
 namespace {
 using namespace bench;
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Traits = CGAL::Arr_segment_traits_2<K>;
-using Arr = CGAL::Arrangement_2<Traits>;
-using Landmarks = CGAL::Arr_landmarks_point_location<Arr>;
-using Ric = CGAL::Arr_trapezoid_ric_point_location<Arr>;
-
-struct edge {   // lower end first; found false for none
-    bool found = false;
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    bool operator==(const edge&) const = default;
-};
-
-edge of(const Ric::result_type& res) {
-    const Arr::Halfedge_const_handle* e = boost::get<Arr::Halfedge_const_handle>(&res);
-    if (!e) return {};
-    const auto& c = (*e)->curve();
-    int ax = -int(CGAL::to_double(c.source().y())), ay = int(CGAL::to_double(c.source().x()));
-    int bx = -int(CGAL::to_double(c.target().y())), by = int(CGAL::to_double(c.target().x()));
-    if (ay > by) std::swap(ax, bx), std::swap(ay, by);
-    return {true, ax, ay, bx, by};
-}
 
 // zok-locate run as a program: seconds of wall time and the largest resident size (MB).
 // The size comes from GNU time, which starts zok-locate from its own small process: a
@@ -81,9 +56,9 @@ double runzok(const std::string& bin, const std::string& args, const std::string
 }
 
 // The table's answers: per line, the left and the right edge.
-std::vector<std::pair<edge, edge>> readtsv(const std::string& name) {
+std::vector<std::pair<answer, answer>> readtsv(const std::string& name) {
     std::ifstream f(name);
-    std::vector<std::pair<edge, edge>> r;
+    std::vector<std::pair<answer, answer>> r;
     std::string line;
     while (std::getline(f, line)) {
         int v[10] = {};
@@ -103,14 +78,9 @@ std::vector<std::pair<edge, edge>> readtsv(const std::string& name) {
     return r;
 }
 
-double apart(const edge& a, double px, double py) {
-    if (!a.found) return 1e9;
-    return std::fabs(a.ax + (py - a.ay) * (a.bx - a.ax) / double(a.by - a.ay) - px);
-}
-
 // cmpvr's side of the point against an edge, as the tree takes it.
-int side(const edge& e, int x, int y) {
-    list_vershina a{float(e.ax), float(e.ay), nullptr}, b{float(e.bx), float(e.by), nullptr};
+int side(const answer& e, int x, int y) {
+    list_vershina a{float(e.x0), float(e.y0), nullptr}, b{float(e.x1), float(e.y1), nullptr};
     list_rebro r{&a, &b, nullptr};
     list_vershina v{float(x), float(y), nullptr};
     return cmpvr(&v, &r);
@@ -126,7 +96,7 @@ struct row {
 };
 
 // zok-locate's table against the RIC's answers for the same points.
-void check(const std::vector<std::pair<edge, edge>>& zok, const std::vector<std::pair<edge, edge>>& cg,
+void check(const std::vector<std::pair<answer, answer>>& zok, const std::vector<std::pair<answer, answer>>& cg,
            const std::vector<int>& ps, row* r) {
     const std::size_t np = cg.size();
     r->points = static_cast<long>(np);
@@ -140,7 +110,7 @@ void check(const std::vector<std::pair<edge, edge>>& zok, const std::vector<std:
         // Single precision may put a point on or within a hundredth of an edge on its
         // other side: then zok's boundaries must be what cmpvr's test gives.
         const int x = ps[2 * i], y = ps[2 * i + 1];
-        const edge &zl = zok[i].first, &zr = zok[i].second;
+        const answer &zl = zok[i].first, &zr = zok[i].second;
         bool near = apart(cg[i].first, x, y) < 0.01 || apart(cg[i].second, x, y) < 0.01;
         bool rounded = (!zl.found || side(zl, x, y) == 0) && (!zr.found || side(zr, x, y) == 1);
         if (near && rounded) {
@@ -165,14 +135,7 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
     for (int k = 0; k < runs; ++k) r->zok.push_back(runzok(bin, "--tsv " + ef + " " + pf + " >" + out, dir, &r->rss));
     runzok(bin, "--tsv " + ef + " " + one + " >/dev/null", dir, &r->rss0);
 
-    std::set<std::tuple<int, int, int, int>> seen;
-    std::vector<Traits::X_monotone_curve_2> curves;
-    for (const seg& s : es) {
-        if (s.y0 == s.y1) continue;
-        seg m = s.y0 < s.y1 ? s : seg{s.x1, s.y1, s.x0, s.y0};
-        if (!seen.insert({m.x0, m.y0, m.x1, m.y1}).second) continue;
-        curves.push_back({K::Point_2(m.y0, -m.x0), K::Point_2(m.y1, -m.x1)});
-    }
+    const std::vector<Traits::X_monotone_curve_2> curves = curvesof(es);
     const std::size_t np = ps.size() / 2;
     int low = 1 << 30;   // a point at the lowest vertex height is in the slab above it
     for (const seg& s : es)
@@ -180,13 +143,13 @@ void measure(const std::string& bin, const std::string& dir, const char* kind, i
     long sink = 0;
     // CGAL's runs are the slow part of the benchmark: one each from 10^4 edges on.
     const int cgalruns = n >= 10000 ? 1 : runs;
-    std::vector<std::pair<edge, edge>> zok = readtsv(out);
+    std::vector<std::pair<answer, answer>> zok = readtsv(out);
     for (int k = 0; k < cgalruns; ++k) {
         auto t0 = clk::now();
         Arr arr;
         CGAL::insert_non_intersecting_curves(arr, curves.begin(), curves.end());
         Ric ric(arr);
-        std::vector<std::pair<edge, edge>> cg(np);
+        std::vector<std::pair<answer, answer>> cg(np);
         for (std::size_t i = 0; i < np; ++i) {
             K::Point_2 p(ps[2 * i + 1] + (ps[2 * i + 1] == low ? 0x1p-36 : -0x1p-36), -(ps[2 * i] - 0x1p-18));
             cg[i] = {of(ric.ray_shoot_up(p)), of(ric.ray_shoot_down(p))};
