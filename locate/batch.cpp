@@ -12,8 +12,8 @@
 namespace {
 std::vector<std::uint32_t> keys, tmp, key;
 std::vector<std::uint32_t> count(1 << 16);
-std::vector<list_rebro*> byid;                        // the edge of each number
-std::unordered_map<const list_rebro*, int> idof;      // for a tree not built from ranks
+std::vector<list_rebro*> byid;                        // the edge of each number and its
+std::unordered_map<const list_rebro*, int> idof;      // number, for a tree not built from ranks
 
 // The bits of v spread to the even places of the result.
 std::uint32_t spread(std::uint32_t v) {
@@ -68,18 +68,13 @@ void find(const list_knots* root, bool ranked, float x, float y, int* l, int* r)
 list_rebro* const* edgenumbers(int* n) {
     byid.clear();
     idof.clear();
-    int edges = 0;
-    for (list_rebro* r = listreb; r; r = r->next) ++edges;
-    list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr;
-    if (ranked) {
-        byid.assign(ranked, ranked + edges);
-    } else {
-        for (list_rebro* r = listreb; r; r = r->next) {
-            idof[r] = static_cast<int>(byid.size());
-            byid.push_back(r);
-        }
+    *n = 0;
+    for (list_rebro* r = listreb; r; r = r->next) ++*n;
+    if (list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr) return ranked;
+    for (list_rebro* r = listreb; r; r = r->next) {
+        idof[r] = static_cast<int>(byid.size());
+        byid.push_back(r);
     }
-    *n = edges;
     return byid.data();
 }
 

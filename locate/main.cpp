@@ -116,15 +116,14 @@ void report(list* lines, float x, float y, const list_rebro* lt, const list_rebr
     for (const list* l = &lines[0]; l; l = l->next) out_line(l);
 }
 
-// How many points ahead the output asks for the edges it will read, and the asking: the
-// edge itself first, its ends once it has come (half as far ahead).
+// How many points ahead the output asks for the edges it will read: the edge record
+// first, its two ends once it has come (half as far ahead).
 constexpr std::size_t ahead = 16;
-void ask(const list_rebro* r, bool edgeonly) {
+void askedge(const list_rebro* r) {
+    if (r) __builtin_prefetch(r);
+}
+void askends(const list_rebro* r) {
     if (!r) return;
-    if (edgeonly) {
-        __builtin_prefetch(r);
-        return;
-    }
     __builtin_prefetch(r->a);
     __builtin_prefetch(r->b);
 }
@@ -225,14 +224,11 @@ int run(int argc, char** argv) {
             const int x = xy[2 * i], y = xy[2 * i + 1];
             // The answers of the points in the file's order are edges anywhere in the graph:
             // what the lines of the points a little further on read is asked for now.
-            if (k + ahead < m) {
-                if (o.tsv)
-                    out_ahead(lt[k + ahead], rt[k + ahead]);
-                else
-                    for (int e : {lt[k + ahead], rt[k + ahead]}) ask(e < 0 ? nullptr : edge[e], ahead > 8);
-            }
+            if (o.tsv && k + ahead < m) out_ahead(lt[k + ahead], rt[k + ahead]);
+            if (!o.tsv && k + ahead < m)
+                for (int e : {lt[k + ahead], rt[k + ahead]}) askedge(e < 0 ? nullptr : edge[e]);
             if (!o.tsv && k + ahead / 2 < m)
-                for (int e : {lt[k + ahead / 2], rt[k + ahead / 2]}) ask(e < 0 ? nullptr : edge[e], false);
+                for (int e : {lt[k + ahead / 2], rt[k + ahead / 2]}) askends(e < 0 ? nullptr : edge[e]);
             if (o.tsv)
                 out_tsv(x, y, lt[k], rt[k]);
             else
