@@ -81,7 +81,7 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
         auto t1 = clk::now();
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[0], pts[1], &lt, &rt);
+        fastsearch(root_tree, pts[0], pts[1], &lt, &rt);
         r->zfirst.push_back(us_since(t1));
     }
     r->zquery.push_back(time_queries(pts, &found));
@@ -98,11 +98,12 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     for (std::size_t q = 0; q + 1 < pts.size(); q += 2) {
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
+        fastsearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
         answer cl = of(up[q / 2]), cr = of(down[q / 2]);
         ++t->points;
-        // Within a hundredth of an edge (on it, too) single precision decides, not the
-        // geometry; those points are left out, by either one's answers.
+        // The points are no whole numbers, whose side is exact: where one lies within a
+        // hundredth of an edge, double precision could decide, and it is left out, by
+        // either one's answers.
         double px = pts[q], py = pts[q + 1];
         if (apart(cl, px, py) < 0.01 || apart(cr, px, py) < 0.01 || apart(of(lt), px, py) < 0.01 ||
             apart(of(rt), px, py) < 0.01) {

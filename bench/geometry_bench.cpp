@@ -86,7 +86,7 @@ void report(const series& s, int queries) {
     std::printf("  release of the model and the text %.0f us (best), %.0f us (median)\n", rel.best,
                 rel.median);
     figures q = summary(s.perquery);
-    std::printf("query (treesearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
+    std::printf("query (fastsearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
                 queries, q.best, q.median, q.worst);
     figures pic = summary(s.pictures);
     std::printf("picture (svgpicture, 100 located points, up to %ld bytes): best %.0f us, median %.0f us, "

@@ -157,7 +157,7 @@ inline double time_queries(const std::vector<float>& pts, long* found) {
     for (std::size_t q = 0; q + 1 < pts.size(); q += 2) {
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
+        fastsearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
         f += (lt != nullptr) + (rt != nullptr);
     }
     *found += f;

@@ -1,6 +1,7 @@
-// The descent of a point through the search tree: the descent array of a tree built from
-// ranks, the blocks of three levels in which the search takes it, and the search of a
-// point in any tree.
+// The descents of a point through the search tree. The reference is treesearch, node by
+// node over the tree's own nodes; the fast descent answers alike over a packed copy of the
+// descent array of a tree built from ranks (or its blocks of three levels), and the tests
+// hold it to the reference. Both decide a point's side of an edge exactly (geometry/side.h).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "memory/alloc.h"
 #include "geometry/geometry.h"
 #include "geometry/order.h"
+#include "geometry/side.h"
 #include "geometry/treeparts.h"
 #include "textmem/pool.h"
 
@@ -27,9 +29,10 @@ int flatten(const list_knots* k, qnode* q, int at) {
         q[i].ax = a->x;
         q[i].ay = a->y;
         q[i].kind = a->x == b->x ? 2 : 1;
-        q[i].k = q[i].kind == 2 ? 0.0f
-                                : static_cast<float>((static_cast<double>(b->y) - a->y) /
-                                                     (static_cast<double>(b->x) - a->x));
+        // Whole numbers of at most 32767 in magnitude (the ranks take no others): their
+        // differences are exact in single precision.
+        q[i].dx = b->x - a->x;
+        q[i].dy = b->y - a->y;
     }
     q[i].left = k->left ? 1 : 0;
     if (k->left) at = flatten(k->left, q, at);
@@ -38,34 +41,24 @@ int flatten(const list_knots* k, qnode* q, int at) {
     return at;
 }
 
-// A node of the descent array as the node by node search reads it, packed into 24 bytes
-// for the large trees whose nodes do not stay in the caches.
+// A node of the descent array as the fast descent reads it, packed into 28 bytes.
 struct cnode {
     union {
         float y;    // median node: the split value
         float ax;   // edge node: the lower end
     };
-    float ay, k;
+    float ay, dx, dy;   // edge node: the lower end, the run and the rise (0 for a median node)
     int right, rank;
     unsigned char kind, left;
 };
-static_assert(sizeof(cnode) == 24);
+static_assert(sizeof(cnode) == 28);
 
-// cmpvr of (x, y) against an edge node, as it rounds: the slope to single precision, the
-// abscissa computed in double from it and rounded once more. The quotient is first taken by
-// a multiplication with the reciprocal: when that is clearly on one side of x, so is the
-// exact quotient and its rounding to single precision; only near x does the division decide.
+// The point's side of an edge node, as leftof decides it for the node's edge: the same
+// operands (the differences of whole numbers are exact in single precision) and the same
+// comparison.
 template <typename N>
 bool side(const N& n, float x, float y) {
-    if (n.kind == 2) return x <= n.ax;
-    double k = n.k;
-    double sum = (static_cast<double>(y) - n.ay) + static_cast<double>(n.ax) * k;
-    double q = sum * (1.0 / k);
-    double slack = std::fabs(q) * 0x1p-48;
-    double xd = x;
-    if (q - slack >= xd) return true;
-    if (q + slack < xd - (std::fabs(xd) * 0x1p-22 + 0x1p-120)) return false;
-    return x <= static_cast<float>(sum / k);
+    return onleft(n.ax, n.ay, n.dx, n.dy, x, y);
 }
 
 pooled* lastpool = nullptr;
@@ -84,9 +77,9 @@ pooled* poolof(const list_knots* root) {
 // blocks of the eight great-grandchildren that the search goes on to. Every lane makes one
 // test, "left" when v <= a + (y - b) r: v the point's y in a median lane, its x in the
 // others; a the split value or a vertical edge's abscissa, with b = r = 0; for any other
-// edge a and b its lower end and r the reciprocal of cmpvr's rounded slope, so that the
-// right side is the edge's abscissa at the height y within a bound (see descend). A lane
-// without a node is a median lane that leads nowhere.
+// edge a and b its lower end and r its run over its rise rounded to single precision, so
+// that the right side is the edge's abscissa at the height y within a bound (see descend).
+// A lane without a node is a median lane that leads nowhere.
 typedef float v4 __attribute__((vector_size(16)));
 typedef int i4 __attribute__((vector_size(16)));
 
@@ -112,7 +105,7 @@ void setlane(block* k, int lane, const qnode* q, int i) {
             k->edges |= 1u << lane;
             if (n.kind == 1) {
                 b = n.ay;
-                r = static_cast<float>(1.0 / static_cast<double>(n.k));
+                r = static_cast<float>(static_cast<double>(n.dx) / n.dy);
                 k->edges |= 1u << (lane + 8);
             }
         }
@@ -169,11 +162,10 @@ struct built {
     block* b;            // none when the blocks would not stay in the nearer caches
     std::size_t count;
     list_rebro** edge;   // by rank
-    float most;          // the largest |a| of a slanted edge's lane
     cnode* c;            // the packed descent array where there are no blocks
 };
 
-constexpr std::size_t blockroom = 384 * 1024;
+std::size_t blockroom = 384 * 1024;
 
 built* blocksof(pooled* p) {
     if (p->blocks) return static_cast<built*>(p->blocks);
@@ -183,11 +175,9 @@ built* blocksof(pooled* p) {
     auto* r = static_cast<built*>(palloc(&p->nodes, sizeof(built)));
     r->count = v.size();
     r->edge = static_cast<list_rebro**>(palloc(&p->nodes, sizeof(list_rebro*) * static_cast<std::size_t>(p->edges)));
-    r->most = 0;
     for (int i = 0; i < p->count; ++i) {
         const qnode& n = p->flat[i];
         if (n.kind) r->edge[n.rank] = n.reb;
-        if (n.kind == 1) r->most = std::fmax(r->most, std::fabs(n.ax));
     }
     // The blocks take more room than the descent array, and the search reads three cache
     // lines of each: where they would not stay within a core's own caches, the node by
@@ -200,7 +190,8 @@ built* blocksof(pooled* p) {
             cnode& c = r->c[i];
             c.ax = n.kind ? n.ax : n.y;
             c.ay = n.ay;
-            c.k = n.k;
+            c.dx = n.dx;
+            c.dy = n.dy;
             c.right = n.right;
             c.rank = n.rank;
             c.kind = n.kind;
@@ -236,7 +227,7 @@ inline unsigned test4(const block& k, int h, v4 X, v4 Y, v4 T) {
     return lanes(v <= qv) | lanes(d <= T) << 4;
 }
 
-// The node by node descent over the descent array: the ranks of the boundaries.
+// The fast descent node by node over the descent array: the ranks of the boundaries.
 template <typename N>
 void walk(const N* q, float x, float y, int* lt, int* rt) {
     int i = 0, l = *lt, r = *rt;
@@ -256,16 +247,24 @@ void walk(const N* q, float x, float y, int* lt, int* rt) {
     *rt = r;
 }
 
-// The descent by blocks. In a slanted edge's lane the test's right side q is within
-// (|q| + |a|) 2^-22 of the abscissa x_k from the edge's lower end and cmpvr's rounded slope
-// (three roundings of single precision and the reciprocal's), and cmpvr's answer "x <= x_k
-// rounded to single precision" differs from x <= x_k only for x_k within |x| 2^-22 below x.
-// Where |v - q| exceeds t = |x| 2^-20 + (most + 1) 2^-21, which is more than both, the lane
-// has cmpvr's answer; a lane on the path nearer than that, or a NaN, leaves the point to the
-// node by node descent. Median and vertical lanes compare exactly.
+// The descent by blocks, for whole-numbered points of at most 32767 in magnitude (any other
+// point is left to the node by node descent). A slanted edge's lane on the path computes
+// q = a + (y - b) r in single precision (unit roundoff u = 2^-24) for the abscissa
+// x_e = a + (y - b) dx / dy of the edge's line at the height y, which lies within the edge
+// (the path's region spans the edge's heights), so |x_e| <= 32767 and |(y - b) dx / dy|
+// <= 65534. y - b is exact (whole numbers below 2^24); r, rounded from a quotient taken in
+// double, is within (u + 2^-53) of dx / dy relatively; the product and the sum round by u
+// each. So |q - x_e| <= 65534 (2u + 2^-53 + u^2 ...) + (32767 + 0.01) u < 163840 u
+// = 0.00977 (2^16 + 2^16 + 2^15 + slack, times u = 2^-24: 10 x 2^-10). Where the computed
+// |v - q| exceeds t = 2^-6 = 0.0156, more than that bound even after its own rounding, v
+// and x_e lie on the same side of q and the lane's answer is leftof's; a lane on the path
+// nearer than that leaves the point to the node by node descent. Median and vertical
+// lanes compare exactly.
 bool descend(const built* bl, float x, float y, int* lt, int* rt) {
-    if (!bl->b || x != x || y != y) return false;
-    const float t = std::fabs(x) * 0x1p-20f + (bl->most + 1.0f) * 0x1p-21f;
+    if (!bl->b || !(std::fabs(x) <= 32767.0f && std::fabs(y) <= 32767.0f) || x != std::trunc(x) ||
+        y != std::trunc(y))
+        return false;
+    const float t = 0x1p-6f;
     const v4 X = {x, x, x, x}, Y = {y, y, y, y}, T = {t, t, t, t};
     const block* b = bl->b;
     unsigned s = 0;
@@ -347,28 +346,26 @@ list_rebro* const* rankededges(const list_knots* rootree) {
     return bl ? bl->edge : nullptr;
 }
 
-bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
-    const qnode* flat = nullptr;
-    const built* bl = searchof(rootree, &flat);
-    if (!bl) return false;
-    int l = -1, r = -1;
-    find(bl, flat, x, y, &l, &r);
-    if (l >= 0) *lt = bl->edge[l];
-    if (r >= 0) *rt = bl->edge[r];
-    return true;
+void descentblocks(bool on) {
+    blockroom = on ? 384 * 1024 : 0;
+    for (pooled& p : pools) p.blocks = nullptr;
 }
 
-// The descent of the tree that answers a query: over the descent array where the tree has
-// one, else node by node.
+int leftof(const list_rebro* r, float x, float y) {
+    const list_vershina* a = r->a;
+    const list_vershina* b = r->b;
+    return onleft(a->x, a->y, static_cast<double>(b->x) - a->x, static_cast<double>(b->y) - a->y, x, y) ? 1 : 0;
+}
+
+// The reference: node by node over the tree's own nodes, as the rules give the search, each
+// edge node's side decided by leftof.
 void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
     if (y > bymax || y < bymin || !rootree) return;
-    if (rankedsearch(rootree, x, y, lt, rt)) return;
-    list_vershina v{x, y, nullptr};
     const list_knots* k = rootree;
     while (k) {
         if (!k->reb) {
             k = y <= k->y ? k->left : k->right;
-        } else if (cmpvr(&v, k->reb)) {
+        } else if (leftof(k->reb, x, y)) {
             *rt = k->reb;
             k = k->left;
         } else {
@@ -376,4 +373,20 @@ void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, li
             k = k->right;
         }
     }
+}
+
+// The fast descent: over the descent array where the tree was built from ranks; any other
+// tree by the reference itself.
+void fastsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt) {
+    if (y > bymax || y < bymin || !rootree) return;
+    const qnode* flat = nullptr;
+    const built* bl = searchof(rootree, &flat);
+    if (!bl) {
+        treesearch(rootree, x, y, lt, rt);
+        return;
+    }
+    int l = -1, r = -1;
+    find(bl, flat, x, y, &l, &r);
+    if (l >= 0) *lt = bl->edge[l];
+    if (r >= 0) *rt = bl->edge[r];
 }

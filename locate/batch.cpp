@@ -59,7 +59,7 @@ void find(const list_knots* root, bool ranked, float x, float y, int* l, int* r)
     }
     list_rebro* lt = nullptr;
     list_rebro* rt = nullptr;
-    treesearch(root, x, y, &lt, &rt);
+    fastsearch(root, x, y, &lt, &rt);
     *l = id(lt);
     *r = id(rt);
 }

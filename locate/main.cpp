@@ -154,7 +154,7 @@ bool picture(const char* name, const std::string& values, const std::vector<shor
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, xy[i], xy[i + 1], &lt, &rt);
+        fastsearch(root_tree, xy[i], xy[i + 1], &lt, &rt);
         reporttext(xy[i], xy[i + 1], lt, rt);
     }
     moutpark(&last, &rows);

@@ -74,7 +74,7 @@ std::vector<qpoint> readpoints(const list* text, int rows) {
         qpoint p{static_cast<float>(v[0]), static_cast<float>(v[1]), nullptr, nullptr};
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, p.x, p.y, &lt, &rt);
+        fastsearch(root_tree, p.x, p.y, &lt, &rt);
         p.lt = lt;
         p.rt = rt;
         q.push_back(p);

@@ -96,7 +96,7 @@ std::vector<spot> readspots(const list* text, int rows) {
         if (!reportline(text, v)) continue;
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, static_cast<float>(v[0]), static_cast<float>(v[1]), &lt, &rt);
+        fastsearch(root_tree, static_cast<float>(v[0]), static_cast<float>(v[1]), &lt, &rt);
         q.push_back({static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<int>(q.size()) + 1, lt, rt});
     }
     return q;

@@ -4,18 +4,18 @@
 #include <cstdio>
 
 #include "platform/cp866.h"
+#include "geometry/side.h"
 #include "picture/viewparts.h"
 
 namespace viewpic {
-// The walk of treesearch, written out: the same entry test, the same comparisons, with
-// the region of each node kept beside it (a median node halves its slab, an edge node
-// takes the point's side of its edge).
+// The walk of treesearch (the reference) written out: the same entry test, the same exact
+// comparisons, with the region of each node kept beside it (a median node halves its slab,
+// an edge node takes the point's side of its edge).
 std::vector<step> descent(const list_knots* root, float x, float y, const list_rebro** lt,
                           const list_rebro** rt) {
     std::vector<step> out;
     *lt = *rt = nullptr;
     if (y > bymax || y < bymin || !root) return out;
-    list_vershina v{x, y, nullptr};
     area g{bymin, bymax, nullptr, nullptr};
     for (const list_knots* k = root; k;) {
         step s{k, g, false};
@@ -25,7 +25,7 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
             else g.hi = k->y;
             k = s.right ? k->right : k->left;
         } else {
-            s.right = !cmpvr(&v, k->reb);
+            s.right = !leftof(k->reb, x, y);
             if (s.right) *lt = g.l = k->reb;
             else *rt = g.r = k->reb;
             k = s.right ? k->right : k->left;
@@ -55,7 +55,9 @@ std::string steptext(const step& s, int number, float x, float y) {
         return "Узел "_cp + std::to_string(number) + ": y = " + whole(k->y) + ", " + where;
     }
     // On the edge itself the comparison counts the point as left of it.
-    bool on = !s.right && x == xat(k->reb, y);
+    const list_rebro* e = k->reb;
+    bool on = !s.right && online(e->a->x, e->a->y, static_cast<double>(e->b->x) - e->a->x,
+                                 static_cast<double>(e->b->y) - e->a->y, x, y);
     const char* where = s.right ? "точка справа"_cp : on ? "точка на ребре, считается слева"_cp : "точка слева"_cp;
     return "Ребро "_cp + edgetext(k->reb) + ": " + where;
 }

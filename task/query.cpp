@@ -358,7 +358,7 @@ void reporttext(float x, float y, const list_rebro* lt, const list_rebro* rt) {
 void locreport(float x, float y) {
     list_rebro* lt = nullptr;
     list_rebro* rt = nullptr;
-    treesearch(root_tree, x, y, &lt, &rt);
+    fastsearch(root_tree, x, y, &lt, &rt);
     bell();
     reporttext(x, y, lt, rt);
 }

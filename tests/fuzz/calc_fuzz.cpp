@@ -83,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
             list_rebro* lt = nullptr;
             list_rebro* rt = nullptr;
             treesearch(root_tree, x, y, &lt, &rt);
+            list_rebro* fl = nullptr;
+            list_rebro* fr = nullptr;
+            fastsearch(root_tree, x, y, &fl, &fr);
+            if (fl != lt || fr != rt)
+                finding("the fast descent differs from the reference", static_cast<long>(x), static_cast<long>(y));
             // An edge of a slab's node spans the slab, so a boundary found reaches the
             // point's height, whatever order crossing input leaves the edges in.
             if (lt && (y < lt->a->y || y > lt->b->y))

@@ -1,7 +1,8 @@
 // zok-locate run as a program: every input error with its message and exit code before any
-// output, and the tab-separated answers on random planar graphs of 1,000 to 10,000 edges
-// (negative coordinates, vertical edges, points on edges and at vertex heights) against a
-// plain check of every edge at the point's height; the query order does not change them.
+// output, and the tab-separated answers on random planar graphs of 1,000 to 10^5 edges
+// (negative coordinates, vertical edges, points on edges and at vertex heights) against an
+// exact scan of every edge and a check of the neighbours at the point's height; the query
+// order does not change them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "geometry/geometry.h"
 #include "task/math.h"
+#include "tests/support/brute.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/locales.h"
 #include "tests/support/locaterun.h"
@@ -115,8 +117,8 @@ key lower_first(int x0, int y0, int x1, int y1) {
 
 // The check of one answer: among the edges over the point's elementary slab (between the
 // vertex heights next below and at or above it), ordered left to right, the left boundary
-// is the one just before the right one, cmpvr puts the point right of the left boundary and
-// on or left of the right one, and there is no edge beyond a side without a boundary.
+// is the one just before the right one, the point lies right of the left boundary and on or
+// left of the right one (exactly), and there is no edge beyond a side without a boundary.
 std::string check(const std::vector<float>& heights, const std::vector<const list_rebro*>& es, int x, int y,
                   const std::string& l, const std::string& r, const std::map<key, const list_rebro*>& byk) {
     auto edge = [&](const std::string& f) -> const list_rebro* {
@@ -131,6 +133,9 @@ std::string check(const std::vector<float>& heights, const std::vector<const lis
     const list_rebro* rt = edge(r);
     if (lt == reinterpret_cast<const list_rebro*>(1) || rt == reinterpret_cast<const list_rebro*>(1))
         return "an edge not in the graph";
+    auto want = brute::bounds(x, y);
+    if (lt != want.first) return "the left boundary is not the exact scan's";
+    if (rt != want.second) return "the right boundary is not the exact scan's";
     if (heights.empty() || y < heights.front() || y > heights.back())
         return lt || rt ? "a boundary outside the graph's band" : "";
     std::size_t i = std::lower_bound(heights.begin(), heights.end(), float(y)) - heights.begin();
@@ -147,9 +152,8 @@ std::string check(const std::vector<float>& heights, const std::vector<const lis
     if (xl >= xr) return "boundaries that are not neighbours";
     for (const list_rebro* e : es)
         if (e != lt && e != rt && spans(e) && xl < at(e) && at(e) < xr) return "boundaries that are not neighbours";
-    list_vershina v{float(x), float(y), nullptr};
-    if (lt && cmpvr(&v, lt) != 0) return "the point is not right of its left boundary";
-    if (rt && cmpvr(&v, rt) != 1) return "the point is not left of its right boundary";
+    if (lt && leftof(lt, float(x), float(y)) != 0) return "the point is not right of its left boundary";
+    if (rt && leftof(rt, float(x), float(y)) != 1) return "the point is not left of its right boundary";
     return "";
 }
 }  // namespace

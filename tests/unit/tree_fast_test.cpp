@@ -5,7 +5,9 @@
 // pair, and the detector against a plain pairwise planarity check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -196,23 +198,6 @@ TEST_F(TreeFast, DetectorRefusesWhatTheRanksCannotOrder) {
 }
 
 namespace {
-// The descent as the rules give it, node by node with cmpvr.
-void literal_search(const list_knots* k, float x, float y, list_rebro** lt, list_rebro** rt) {
-    if (y > bymax || y < bymin) return;
-    list_vershina v{x, y, nullptr};
-    while (k) {
-        if (!k->reb) {
-            k = y <= k->y ? k->left : k->right;
-        } else if (cmpvr(&v, k->reb)) {
-            *rt = k->reb;
-            k = k->left;
-        } else {
-            *lt = k->reb;
-            k = k->right;
-        }
-    }
-}
-
 void splits(const list_knots* k, std::vector<float>* ys) {
     if (!k) return;
     if (!k->reb) ys->push_back(k->y);
@@ -221,19 +206,19 @@ void splits(const list_knots* k, std::vector<float>* ys) {
 }
 }  // namespace
 
-TEST_F(TreeFast, DescentArrayAnswersAsTheTreeDoes) {
-    // Points anywhere, on whole numbers, at split heights and on the extent's bounds, and
-    // on or a few units of the last place beside an edge's line, where only the division
-    // of cmpvr can decide.
+// The fast descent, by blocks and node by node over the descent array, against the
+// reference: points anywhere, on whole numbers, at split heights and on the extent's bounds,
+// a few units of the last place beside an edge's line, and the lattice points on edges'
+// lines and the whole numbers next to them, where only the exact side can decide.
+TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
     std::mt19937 g(9);
-    long points = 0;
+    long points = 0, online = 0;
     for (int s = 0; s < 200; ++s) {
         load(s % 2 ? triangulation(g, 5 + s % 80, s % 3 ? 10000 : 50, 999)
                    : gridmesh(g, 3 + s % 9, 3 + s % 7, s % 3 ? 10000 : 60, 999));
         root_tree = maketree();
         ASSERT_TRUE(root_tree);
-        list_rebro *l = nullptr, *r = nullptr;
-        ASSERT_TRUE(rankedsearch(root_tree, bymin, bymin, &l, &r)) << "set " << s << ": no descent array";
+        ASSERT_TRUE(fromranks(root_tree)) << "set " << s << ": no descent array";
         std::vector<const list_rebro*> es;
         for (const list_rebro* r = listreb; r; r = r->next) es.push_back(r);
         std::vector<float> ys{bymin, bymax};
@@ -255,15 +240,33 @@ TEST_F(TreeFast, DescentArrayAnswersAsTheTreeDoes) {
                 pts.push_back({xd, y});
             }
         }
-        for (auto [x, y] : pts) {
-            list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
-            treesearch(root_tree, x, y, &fl, &fr);
-            literal_search(root_tree, x, y, &sl, &sr);
-            ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "): left";
-            ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "): right";
-            ++points;
+        for (const list_rebro* r : es) {
+            int ax = int(r->a->x), ay = int(r->a->y), dx = int(r->b->x) - ax, dy = int(r->b->y) - ay;
+            int n = std::gcd(std::abs(dx), dy);
+            for (int t = 0; t <= n; t += 1 + n / 8)
+                for (int e = -1; e <= 1; ++e) {
+                    pts.push_back({float(ax + t * (dx / n) + e), float(ay + t * (dy / n))});
+                    online += e == 0;
+                }
         }
+        for (bool blocks : {true, false}) {
+            descentblocks(blocks);
+            for (auto [x, y] : pts) {
+                list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
+                fastsearch(root_tree, x, y, &fl, &fr);
+                treesearch(root_tree, x, y, &sl, &sr);
+                ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks << ": left";
+                ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks << ": right";
+                int l = -2, r = -2;
+                ASSERT_TRUE(rankedfind(root_tree, x, y, &l, &r));
+                ASSERT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], fl);
+                ASSERT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], fr);
+                ++points;
+            }
+        }
+        descentblocks(true);
         parkdata();
     }
-    EXPECT_GT(points, 500000);
+    EXPECT_GT(points, 1000000);
+    EXPECT_GT(online, 20000);
 }
