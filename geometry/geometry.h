@@ -58,8 +58,10 @@ void clearlist(list_adr_rebro* adr);
 void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
 // The fast descent's answers by the edges' ranks: *lt and *rt the ranks of the boundaries,
 // -1 for none; rankededges gives the edge of each rank. False, with nothing done, for a
-// tree not built from ranks.
-bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt);
+// tree not built from ranks. scattered: one of many points that come in no order keeping
+// neighbours together, which the blocks of three levels take faster where the tree's fit
+// the caches (bench/descent_bench.cpp); else node by node, as fastsearch.
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt, bool scattered);
 // The tree was built from ranks: its edges then meet nowhere but in shared ends.
 bool fromranks(const list_knots* rootree);
 list_rebro* const* rankededges(const list_knots* rootree);
@@ -88,6 +90,3 @@ int leftof(const list_rebro* r, float x, float y);
 // the reference); the tests hold it to the reference.
 void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
 void fastsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
-// The fast descent by blocks of three levels where they fit the caches (on), or node by
-// node over the descent array always (off); for the benchmark that compares the two.
-void descentblocks(bool on);

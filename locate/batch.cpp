@@ -52,9 +52,9 @@ void bycurve(const short* xy, long from, long to) {
 
 int id(const list_rebro* r) { return r ? idof.at(r) : -1; }
 
-void find(const list_knots* root, bool ranked, float x, float y, int* l, int* r) {
+void find(const list_knots* root, bool ranked, bool blocks, float x, float y, int* l, int* r) {
     if (ranked) {
-        rankedfind(root, x, y, l, r);
+        rankedfind(root, x, y, l, r, blocks);
         return;
     }
     list_rebro* lt = nullptr;
@@ -78,7 +78,8 @@ list_rebro* const* edgenumbers(int* n) {
     return byid.data();
 }
 
-void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<int>* lt, std::vector<int>* rt) {
+void locatebatch(const short* xy, long from, long to, bool inorder, bool blocks, std::vector<int>* lt,
+                 std::vector<int>* rt) {
     std::size_t n = static_cast<std::size_t>(to - from);
     lt->assign(n, -1);
     rt->assign(n, -1);
@@ -86,13 +87,13 @@ void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<
     if (inorder || n < 4096) {
         for (std::size_t i = 0; i < n; ++i) {
             const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-            find(root_tree, ranked, p[0], p[1], &(*lt)[i], &(*rt)[i]);
+            find(root_tree, ranked, blocks, p[0], p[1], &(*lt)[i], &(*rt)[i]);
         }
         return;
     }
     bycurve(xy, from, to);
     for (std::uint32_t i : keys) {
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        find(root_tree, ranked, p[0], p[1], &(*lt)[i], &(*rt)[i]);
+        find(root_tree, ranked, blocks, p[0], p[1], &(*lt)[i], &(*rt)[i]);
     }
 }

@@ -36,7 +36,9 @@ void say(const std::string& cp);       // a CP866 line on stderr, in the locale'
 // Location (locate/batch.cpp), in root_tree. edgenumbers numbers the edges of the model
 // (their ranks where the tree has them) and gives the edge of each number; locatebatch
 // then finds the boundaries of the points xy[2i], xy[2i+1] for i in from..to, located in
-// an order that keeps the tree in the caches unless inorder, the answers (edge numbers,
-// -1 for none) by the points' order.
+// an order that keeps the tree in the caches unless inorder, by the fast descent's blocks
+// where blocks (else node by node), the answers (edge numbers, -1 for none) by the points'
+// order.
 list_rebro* const* edgenumbers(int* n);
-void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<int>* lt, std::vector<int>* rt);
+void locatebatch(const short* xy, long from, long to, bool inorder, bool blocks, std::vector<int>* lt,
+                 std::vector<int>* rt);

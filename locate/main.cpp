@@ -217,7 +217,9 @@ int run(int argc, char** argv) {
     list lines[reportlines] = {};
     for (long from = 0; from < n; from += batch) {
         long to = from + batch < n ? from + batch : n;
-        locatebatch(xy.data(), from, to, o.inorder, &lt, &rt);
+        // The blocks of the fast descent pay only for many points in no order that keeps
+        // neighbours together (bench/descent_bench.cpp): the points as given, a long batch.
+        locatebatch(xy.data(), from, to, o.inorder, o.inorder && to - from >= 4096, &lt, &rt);
         const std::size_t m = static_cast<std::size_t>(to - from);
         for (std::size_t k = 0; k < m; ++k) {
             const std::size_t i = static_cast<std::size_t>(from) + k;

@@ -77,14 +77,16 @@ TEST(Side, EveryDescentTakesTheExactSide) {
         const list_rebro* want_l = c.left ? nullptr : e;
         const list_rebro* want_r = c.left ? e : nullptr;
         if (c.y < bymin || c.y > bymax) continue;   // beyond the segment the band ends
-        for (bool blocks : {true, false}) {
-            descentblocks(blocks);
-            list_rebro *fl = nullptr, *fr = nullptr;
-            fastsearch(root_tree, c.x, c.y, &fl, &fr);
-            EXPECT_EQ(fl, want_l) << c.why << ", blocks " << blocks;
-            EXPECT_EQ(fr, want_r) << c.why << ", blocks " << blocks;
+        list_rebro *fl = nullptr, *fr = nullptr;
+        fastsearch(root_tree, c.x, c.y, &fl, &fr);
+        EXPECT_EQ(fl, want_l) << c.why;
+        EXPECT_EQ(fr, want_r) << c.why;
+        for (bool blocks : {false, true}) {
+            int l = -2, r = -2;
+            ASSERT_TRUE(rankedfind(root_tree, c.x, c.y, &l, &r, blocks));
+            EXPECT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], want_l) << c.why << ", blocks " << blocks;
+            EXPECT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], want_r) << c.why << ", blocks " << blocks;
         }
-        descentblocks(true);
         list_rebro *sl = nullptr, *sr = nullptr;
         treesearch(root_tree, c.x, c.y, &sl, &sr);
         const list_rebro* wl = nullptr;

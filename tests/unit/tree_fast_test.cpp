@@ -249,24 +249,22 @@ TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
                     online += e == 0;
                 }
         }
-        for (bool blocks : {true, false}) {
-            descentblocks(blocks);
-            for (auto [x, y] : pts) {
-                list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
-                fastsearch(root_tree, x, y, &fl, &fr);
-                treesearch(root_tree, x, y, &sl, &sr);
-                ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks << ": left";
-                ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks << ": right";
+        for (auto [x, y] : pts) {
+            list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
+            fastsearch(root_tree, x, y, &fl, &fr);
+            treesearch(root_tree, x, y, &sl, &sr);
+            ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "): left";
+            ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "): right";
+            for (bool blocks : {false, true}) {
                 int l = -2, r = -2;
-                ASSERT_TRUE(rankedfind(root_tree, x, y, &l, &r));
-                ASSERT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], fl);
-                ASSERT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], fr);
-                ++points;
+                ASSERT_TRUE(rankedfind(root_tree, x, y, &l, &r, blocks));
+                ASSERT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], sl) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks;
+                ASSERT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], sr) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks;
             }
+            ++points;
         }
-        descentblocks(true);
         parkdata();
     }
-    EXPECT_GT(points, 1000000);
+    EXPECT_GT(points, 500000);
     EXPECT_GT(online, 20000);
 }
