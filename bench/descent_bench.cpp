@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/zokrun.h"
+#include "geometry/located.h"
 #include "locate/locate.h"
 
 namespace {
@@ -36,7 +37,7 @@ void measure(const std::vector<seg>& es, const std::vector<short>& xy, int runs,
     root_tree = maketree();
     if (!fromranks(root_tree)) std::printf("  not built from ranks\n");
     const long n = static_cast<long>(xy.size() / 2);
-    std::vector<int> lt, rt, first_l, first_r;
+    std::vector<const list_rebro*> first, now;
     for (int k = 0; k < runs; ++k)
         for (int blocks = 0; blocks < 2; ++blocks) {
             // The packed array and the blocks are made by the first query, outside the time.
@@ -44,14 +45,14 @@ void measure(const std::vector<seg>& es, const std::vector<short>& xy, int runs,
             rankedfind(root_tree, 0, 0, &l, &rr, blocks != 0);
             for (int sorted = 0; sorted < 2; ++sorted) {
                 auto t0 = clk::now();
-                locatebatch(xy.data(), 0, n, sorted == 0, blocks != 0, &lt, &rt);
+                locatebatch(xy.data(), 0, n, sorted == 0, blocks != 0);
                 r->ms[blocks][sorted].push_back(us_since(t0) / 1000.0);
-                if (first_l.empty()) {
-                    first_l = lt;
-                    first_r = rt;
-                } else if (lt != first_l || rt != first_r) {
+                now.clear();
+                for (const found& f : foundall()) now.insert(now.end(), {f.lt, f.rt});
+                if (first.empty())
+                    first = now;
+                else if (now != first)
                     r->same = false;
-                }
             }
         }
     parkdata();

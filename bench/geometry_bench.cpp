@@ -52,18 +52,11 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     if (found < 0) std::puts("");   // keeps the loop from being optimised away
 
     // The picture, with 100 reports in the results text.
-    for (int q = 0; picture && q < 100; ++q) {
-        m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
-        m.last = m.last->next;
-        ++m.rows;
-        moutini(m.last, 18);
-        locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
-        moutpark(&m.last, &m.rows);
-    }
+    for (int q = 0; picture && q < 100; ++q) m.text.locate(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
     for (int r = 0; picture && r < reps; ++r) {
         long n = 0;
         auto t0 = clk::now();
-        char* doc = svgpicture(m.values.c_str(), m.first, m.rows, &n);
+        char* doc = svgpicture(m.values.c_str(), &n);
         s->pictures.push_back(us_since(t0));
         s->picbytes = std::max(s->picbytes, n);
         sfree(doc);
@@ -125,21 +118,14 @@ void viewbench(std::mt19937& g, int sets, int reps) {
         model m{valuestring(longedges(g, 999))};
         build(&m);
         std::vector<float> pts = points(g, 100);
-        for (int q = 0; q < 100; ++q) {
-            m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
-            m.last = m.last->next;
-            ++m.rows;
-            moutini(m.last, 18);
-            locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
-            moutpark(&m.last, &m.rows);
-        }
+        for (int q = 0; q < 100; ++q) m.text.locate(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
         std::vector<cell> cells;
         for (int r = 0; r < reps; ++r) {
             auto t0 = clk::now();
             extent box = graphbox(m.values.c_str());
             scene s;
             s.segs = basescene(m.values.c_str(), box);
-            s.spots = readspots(m.first, m.rows);
+            s.spots = recordspots();
             s.chosen = 99;
             answers(s.spots.back(), s.segs);
             opens.push_back(us_since(t0));

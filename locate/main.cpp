@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "geometry/crossing.h"
 #include "geometry/geometry.h"
+#include "geometry/located.h"
 #include "task/report.h"
 #include "task/math.h"
 #include "picture/svg.h"
@@ -145,22 +146,12 @@ void warnmeeting(const char* name, const std::string& values) {
     if (m.kind != mk_none) say(std::string(shownname(name)) + ": " + meetmessage(m));
 }
 
-// The picture, with every point's report in the text it reads the points from.
+// The picture, with every point and its answers in the record it reads them from.
 bool picture(const char* name, const std::string& values, const std::vector<short>& xy) {
-    list* first = static_cast<list*>(salloc(1, sizeof(list)));
-    list* last = first;
-    int rows = 1;
-    moutini(first, 18);
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-        list_rebro* lt = nullptr;
-        list_rebro* rt = nullptr;
-        fastsearch(root_tree, xy[i], xy[i + 1], &lt, &rt);
-        reporttext(xy[i], xy[i + 1], lt, rt);
-    }
-    moutpark(&last, &rows);
+    locatebatch(xy.data(), 0, static_cast<long>(xy.size() / 2), false, false);
     long len = 0;
-    char* doc = svgpicture(values.c_str(), first, rows, &len);
-    clmem(first, rows);
+    char* doc = svgpicture(values.c_str(), &len);
+    foundclear();
     int rc = file_replace(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
     if (rc != 0) say(std::string(name) + ": " + "не удалось записать рисунок: "_cp + std::strerror(rc));
@@ -213,30 +204,35 @@ int run(int argc, char** argv) {
     long batch = 1 << 16;
     while (batch < 16L * edges && batch < (1L << 20)) batch *= 2;
     if (o.tsv) out_edges(edge, edges);
-    std::vector<int> lt, rt;
     list lines[reportlines] = {};
     for (long from = 0; from < n; from += batch) {
         long to = from + batch < n ? from + batch : n;
         // The blocks of the fast descent pay only for many points in no order that keeps
         // neighbours together (bench/descent_bench.cpp): the points as given, a long batch.
-        locatebatch(xy.data(), from, to, o.inorder, o.inorder && to - from >= 4096, &lt, &rt);
-        const std::size_t m = static_cast<std::size_t>(to - from);
+        locatebatch(xy.data(), from, to, o.inorder, o.inorder && to - from >= 4096);
+        const std::vector<found>& f = foundall();
+        const std::size_t m = f.size();
         for (std::size_t k = 0; k < m; ++k) {
-            const std::size_t i = static_cast<std::size_t>(from) + k;
-            const int x = xy[2 * i], y = xy[2 * i + 1];
             // The answers of the points in the file's order are edges anywhere in the graph:
             // what the lines of the points a little further on read is asked for now.
-            if (o.tsv && k + ahead < m) out_ahead(lt[k + ahead], rt[k + ahead]);
-            if (!o.tsv && k + ahead < m)
-                for (int e : {lt[k + ahead], rt[k + ahead]}) askedge(e < 0 ? nullptr : edge[e]);
-            if (!o.tsv && k + ahead / 2 < m)
-                for (int e : {lt[k + ahead / 2], rt[k + ahead / 2]}) askends(e < 0 ? nullptr : edge[e]);
+            if (k + ahead < m) {
+                if (o.tsv)
+                    out_ahead(f[k + ahead].lt, f[k + ahead].rt);
+                else
+                    for (const list_rebro* e : {f[k + ahead].lt, f[k + ahead].rt}) askedge(e);
+            }
+            if (k + ahead / 2 < m) {
+                if (o.tsv)
+                    out_soon(f[k + ahead / 2].lt, f[k + ahead / 2].rt);
+                else
+                    for (const list_rebro* e : {f[k + ahead / 2].lt, f[k + ahead / 2].rt}) askends(e);
+            }
             if (o.tsv)
-                out_tsv(x, y, lt[k], rt[k]);
+                out_tsv(static_cast<int>(f[k].x), static_cast<int>(f[k].y), f[k].lt, f[k].rt);
             else
-                report(lines, static_cast<float>(x), static_cast<float>(y), lt[k] < 0 ? nullptr : edge[lt[k]],
-                       rt[k] < 0 ? nullptr : edge[rt[k]]);
+                report(lines, f[k].x, f[k].y, f[k].lt, f[k].rt);
         }
+        foundclear();
     }
     if (!out_flush()) {
         say(std::string("zok-locate: stdout: ") + std::strerror(errno));

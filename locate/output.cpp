@@ -81,6 +81,27 @@ constexpr std::size_t slot = 64;
 std::vector<char> edgetext;
 constexpr char none[] = "\t-\t-\t-\t-";
 
+// Each edge's number by its address, for the answers of the record: open addressing in a
+// table at most half full, its place the address's high bits of a Fibonacci product.
+struct keyed {
+    const list_rebro* r;
+    int n;
+};
+std::vector<keyed> bykey;
+int keybits = 1;
+
+std::size_t keyplace(const list_rebro* r) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull) >> (64 - keybits));
+}
+
+int numberof(const list_rebro* r) {
+    if (!r) return -1;
+    const std::size_t mask = bykey.size() - 1;
+    std::size_t i = keyplace(r);
+    while (bykey[i].r != r) i = (i + 1) & mask;
+    return bykey[i].n;
+}
+
 char* putedge(char* p, int id) {
     if (id < 0) {
         std::memcpy(p, none, 8);
@@ -138,6 +159,14 @@ void out_line(const list* l) {
 }
 
 void out_edges(list_rebro* const* edge, int n) {
+    keybits = 1;
+    while ((std::size_t{1} << keybits) < 2 * static_cast<std::size_t>(n)) ++keybits;
+    bykey.assign(std::size_t{1} << keybits, keyed{nullptr, -1});
+    for (int i = 0; i < n; ++i) {
+        std::size_t k = keyplace(edge[i]);
+        while (bykey[k].r) k = (k + 1) & (bykey.size() - 1);
+        bykey[k] = {edge[i], i};
+    }
     edgetext.assign(slot * static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         char* t = edgetext.data() + slot * static_cast<std::size_t>(i);
@@ -151,19 +180,24 @@ void out_edges(list_rebro* const* edge, int n) {
     }
 }
 
-void out_ahead(int lt, int rt) {
-    for (int id : {lt, rt})
-        if (id >= 0) __builtin_prefetch(edgetext.data() + slot * static_cast<std::size_t>(id));
+void out_ahead(const list_rebro* lt, const list_rebro* rt) {
+    for (const list_rebro* r : {lt, rt})
+        if (r) __builtin_prefetch(&bykey[keyplace(r)]);
 }
 
-void out_tsv(int x, int y, int lt, int rt) {
+void out_soon(const list_rebro* lt, const list_rebro* rt) {
+    for (const list_rebro* r : {lt, rt})
+        if (r) __builtin_prefetch(edgetext.data() + slot * static_cast<std::size_t>(numberof(r)));
+}
+
+void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt) {
     char* p = room(2 * slot + 32);
     char* s = p;
     p = putint(p, x);
     *p++ = '\t';
     p = putint(p, y);
-    p = putedge(p, lt);
-    p = putedge(p, rt);
+    p = putedge(p, numberof(lt));
+    p = putedge(p, numberof(rt));
     *p++ = '\n';
     used += static_cast<std::size_t>(p - s);
 }

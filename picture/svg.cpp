@@ -101,9 +101,9 @@ void writemeeting(const char* values, const sizes& z, double s) {
 }
 }  // namespace
 
-char* svgpicture(const char* values, const list* text, int rows, long* len) {
+char* svgpicture(const char* values, long* len) {
     std::vector<dropped> drop = readdropped(values);
-    std::vector<qpoint> pts = readpoints(text, rows);
+    std::vector<qpoint> pts = recorded();
     frame f = makeframe(drop, pts);
     std::vector<region> traps;
     std::vector<cut> cuts;

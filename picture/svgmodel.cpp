@@ -1,5 +1,5 @@
-// The picture's model: the edges the graph dropped, the located points of the results
-// text, the regions and median cuts of the search tree, and the frame around it all.
+// The picture's model: the edges the graph dropped, the located points of the record, the
+// regions and median cuts of the search tree, and the frame around it all.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/cp866.h"
+#include "geometry/located.h"
 #include "picture/svgparts.h"
 #include "textmem/stream.h"
 
@@ -45,40 +46,9 @@ std::vector<dropped> readdropped(const char* values) {
     return d;
 }
 
-// The points of the reports in the results text: a line that starts with the report's
-// heading, then the two whole numbers.
-std::vector<qpoint> readpoints(const list* text, int rows) {
+std::vector<qpoint> recorded() {
     std::vector<qpoint> q;
-    const char* head = "Локализация точки"_cp;
-    const std::size_t hn = std::strlen(head);
-    for (int n = 0; text && n < rows; ++n, text = text->next) {
-        char s[79];
-        for (int k = 0; k < 78; ++k) s[k] = static_cast<char>(text->dat[k].ch);
-        s[78] = 0;
-        std::size_t i = 0;
-        while (i < 78 && s[i] == ' ') ++i;
-        if (std::strncmp(s + i, head, hn) != 0) continue;
-        i += hn;
-        long v[2];
-        int got = 0;
-        for (; got < 2; ++got) {
-            while (i < 78 && s[i] == ' ') ++i;
-            bool neg = i < 78 && s[i] == '-';
-            if (neg) ++i;
-            if (i >= 78 || s[i] < '0' || s[i] > '9') break;
-            long x = 0;
-            while (i < 78 && s[i] >= '0' && s[i] <= '9' && x < 100000000) x = x * 10 + (s[i++] - '0');
-            v[got] = neg ? -x : x;
-        }
-        if (got < 2) continue;
-        qpoint p{static_cast<float>(v[0]), static_cast<float>(v[1]), nullptr, nullptr};
-        list_rebro* lt = nullptr;
-        list_rebro* rt = nullptr;
-        fastsearch(root_tree, p.x, p.y, &lt, &rt);
-        p.lt = lt;
-        p.rt = rt;
-        q.push_back(p);
-    }
+    for (const found& f : foundall()) q.push_back({f.x, f.y, f.lt, f.rt});
     return q;
 }
 

@@ -55,7 +55,7 @@ struct frame {
 double xat(const list_rebro* e, double y);
 double side(const frame& f, const list_rebro* e, double y, bool left);
 std::vector<dropped> readdropped(const char* values);
-std::vector<qpoint> readpoints(const list* text, int rows);
+std::vector<qpoint> recorded();   // the record of what was found
 void walk(const list_knots* k, region g, const frame& f, std::vector<region>& traps,
           std::vector<cut>& cuts);
 frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts);

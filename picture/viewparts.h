@@ -94,8 +94,8 @@ struct extent {
 extent graphbox(const char* values);   // the graph's vertices and dropped edges
 // The edges, the median cuts across their regions and the dropped edges of values.
 std::vector<segment> basescene(const char* values, const extent& box);
-// The points of the reports in the results text, each with its two answers.
-std::vector<spot> readspots(const list* text, int rows);
+// The points of the record of what was found, each with its two answers.
+std::vector<spot> recordspots();
 // The chosen spot's boundaries and its rays to them (past the picture's side where none).
 void answers(const spot& p, std::vector<segment>& segs);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "geometry/located.h"
 #include "picture/viewparts.h"
 #include "textmem/stream.h"
 
@@ -45,27 +46,6 @@ void cuts(const list_knots* k, area g, const extent& box, std::vector<segment>& 
     cuts(k->right, {y, g.hi, g.l, g.r}, box, out);
 }
 
-// The two whole numbers after the report's heading on a line of the results text.
-bool reportline(const list* l, long* v) {
-    static const char* const head = "Локализация точки"_cp;
-    static const std::size_t hn = std::strlen(head);
-    char s[79];
-    for (int k = 0; k < 78; ++k) s[k] = static_cast<char>(l->dat[k].ch);
-    s[78] = 0;
-    std::size_t i = std::strspn(s, " ");
-    if (std::strncmp(s + i, head, hn) != 0) return false;
-    i += hn;
-    for (int got = 0; got < 2; ++got) {
-        i += std::strspn(s + i, " ");
-        bool neg = s[i] == '-';
-        if (neg) ++i;
-        if (s[i] < '0' || s[i] > '9') return false;
-        long x = 0;
-        for (; s[i] >= '0' && s[i] <= '9'; ++i) x = std::min(x * 10 + (s[i] - '0'), 100000000L);
-        v[got] = neg ? -x : x;
-    }
-    return true;
-}
 }  // namespace
 
 extent graphbox(const char* values) {
@@ -89,16 +69,10 @@ std::vector<segment> basescene(const char* values, const extent& box) {
     return s;
 }
 
-std::vector<spot> readspots(const list* text, int rows) {
+std::vector<spot> recordspots() {
     std::vector<spot> q;
-    for (int n = 0; text && n < rows; ++n, text = text->next) {
-        long v[2];
-        if (!reportline(text, v)) continue;
-        list_rebro* lt = nullptr;
-        list_rebro* rt = nullptr;
-        fastsearch(root_tree, static_cast<float>(v[0]), static_cast<float>(v[1]), &lt, &rt);
-        q.push_back({static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<int>(q.size()) + 1, lt, rt});
-    }
+    for (const found& f : foundall())
+        q.push_back({f.x, f.y, static_cast<int>(q.size()) + 1, f.lt, f.rt});
     return q;
 }
 

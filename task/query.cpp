@@ -14,6 +14,7 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "geometry/geometry.h"
+#include "geometry/located.h"
 #include "task/report.h"
 #include "geometry/order.h"
 #include "task/pointdlg.h"
@@ -359,6 +360,7 @@ void locreport(float x, float y) {
     list_rebro* lt = nullptr;
     list_rebro* rt = nullptr;
     fastsearch(root_tree, x, y, &lt, &rt);
+    foundadd(x, y, lt, rt);
     bell();
     reporttext(x, y, lt, rt);
 }
@@ -387,6 +389,8 @@ void prglocal() {
 }
 
 void parkdata() {
+    // The record names the graph's edges: it goes with them.
+    foundclear();
     deltree(root_tree);
     root_tree = nullptr;
     clearmodel();

@@ -143,7 +143,7 @@ void locate() {
     vid_mem = under;
     locat(static_cast<float>(x), static_cast<float>(y));
     vid_mem = page;
-    st.spots = readspots(varea0, vmrow);
+    st.spots = recordspots();
     choose(static_cast<int>(st.spots.size()) - 1);
     if (st.chosen < 0) return;
     const spot& p = st.spots.back();
@@ -214,7 +214,7 @@ void viewshow() {
     const char* values = change_flag ? nullptr : dsyms;
     st.box = graphbox(values);
     st.base = basescene(values, st.box);
-    st.spots = readspots(varea0, vmrow);
+    st.spots = recordspots();
     choose(static_cast<int>(st.spots.size()) - 1);
     fit(st.v, st.box.x0, st.box.y0, st.box.x1, st.box.y1);
     drawbord(1, 0, 20, 79, 2, "  Схема  "_cp, 10, 31);

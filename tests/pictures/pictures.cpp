@@ -17,6 +17,7 @@
 #include "task/report.h"
 #include "task/math.h"
 #include "picture/svg.h"
+#include "tests/support/calctext.h"
 #include "tests/support/edgesets.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
@@ -24,38 +25,17 @@
 namespace {
 using points = std::vector<std::pair<int, int>>;
 
-list* newline(list* after) {
-    list* l = static_cast<list*>(salloc(1, sizeof(list)));
-    if (after) after->next = l;
-    moutini(l, 18);
-    return l;
-}
-
 // The preprocessing and the queries as the calculation menu runs them, then the file.
 bool picture(const std::string& path, const std::vector<seg>& es, const points& pts) {
-    std::string values = valuestring(es);
-    parkdata();
-    dsyms = values.data();
-    list* first = newline(nullptr);
-    list* last = first;
-    int rows = 1;
-    prginst();
-    moutpark(&last, &rows);
-    for (auto [x, y] : pts) {
-        last = newline(last);
-        ++rows;
-        locreport(static_cast<float>(x), static_cast<float>(y));
-        moutpark(&last, &rows);
-    }
+    std::vector<std::pair<float, float>> at;
+    for (auto [x, y] : pts) at.push_back({static_cast<float>(x), static_cast<float>(y)});
+    calculation c(valuestring(es), at);
     long n = 0;
-    char* doc = svgpicture(values.c_str(), first, rows, &n);
+    char* doc = svgpicture(c.values.c_str(), &n);
     FILE* f = std::fopen(path.c_str(), "wb");
     bool ok = f && std::fwrite(doc, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
     if (f) ok = std::fclose(f) == 0 && ok;
     sfree(doc);
-    clmem(first, rows);
-    parkdata();
-    dsyms = nullptr;
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
 }

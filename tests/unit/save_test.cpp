@@ -19,6 +19,7 @@
 #include "task/report.h"
 #include "task/math.h"
 #include "task/results.h"
+#include "tests/support/calctext.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/keymix.h"
 #include "tests/support/picture.h"
@@ -304,26 +305,16 @@ namespace {
 // The state after a calculation on the default data and the query (20, 5): the graph,
 // the tree and the results text, as the save menu finds them.
 struct calculated {
-    list* first = nullptr;
-    int rows = 1;
+    calctext text;
     calculated() {
         parkdata();
-        first = static_cast<list*>(salloc(1, sizeof(list)));
-        list* last = first;
-        moutini(first, 18);
-        prginst();
-        moutpark(&last, &rows);
-        last->next = static_cast<list*>(salloc(1, sizeof(list)));
-        last = last->next;
-        ++rows;
-        moutini(last, 18);
-        locreport(20, 5);
-        moutpark(&last, &rows);
-        varea0 = first;
-        vmrow = rows;
+        text.preprocess();
+        text.locate(20, 5);
+        varea0 = text.first;
+        vmrow = text.rows;
     }
     ~calculated() {
-        clmem(first, rows);
+        text.clear();
         parkdata();
     }
 };

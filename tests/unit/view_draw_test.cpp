@@ -12,7 +12,7 @@
 #include "task/math.h"
 #include "picture/viewparts.h"
 #include "tests/support/edgesets.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 
 using namespace viewpic;
 
@@ -169,7 +169,7 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
     for (int k = 0; k < 4; ++k) sets.push_back(valuestring(triangulation(rnd, 40 + 60 * k, 1000, 999)));
     std::uniform_int_distribution<int> c(0, 1000);
     for (const std::string& values : sets) {
-        viewcalc calc(values, {});
+        calculation calc(values);
         extent box = graphbox(values.c_str());
         int sides = 0;
         for (int q = 0; q < 12; ++q) {
@@ -180,7 +180,7 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
             list_rebro* rt = nullptr;
             treesearch(root_tree, x, y, &lt, &rt);
             calc.locate(x, y);
-            std::vector<spot> spots = readspots(calc.first, calc.rows);
+            std::vector<spot> spots = recordspots();
             ASSERT_EQ(spots.size(), static_cast<std::size_t>(q + 1));
             ASSERT_EQ(spots.back().lt, lt);
             ASSERT_EQ(spots.back().rt, rt);
@@ -293,7 +293,7 @@ TEST(ViewCamera, HomeFitsTheWholeBoxInsideTheGrid) {
 
 // The highlighted region: exactly the cells whose centres lie in the slab between its edges.
 TEST(ViewDraw, TheHighlightedRegionIsTheCellsWhoseCentresItHolds) {
-    viewcalc calc(example_values, {});
+    calculation calc(example_values);
     const list_rebro* diagonal = nullptr;
     for (const list_rebro* r = listreb; r; r = r->next)
         if (r->a->x != r->b->x) diagonal = r;

@@ -13,7 +13,7 @@
 #include "geometry/order.h"
 #include "picture/viewparts.h"
 #include "tests/support/edgesets.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 
 namespace {
 using viewpic::step;
@@ -113,7 +113,7 @@ TEST(ViewSteps, TheDescentIsTheSearchNodeByNode) {
 }
 
 TEST(ViewSteps, TheStepsSayWhatWasDecided) {
-    viewcalc calc(example_values, {});
+    calculation calc(example_values);
     struct probe {
         float x, y;
         std::vector<const char*> words;
@@ -141,7 +141,7 @@ TEST(ViewSteps, TheStepsSayWhatWasDecided) {
 
 // A median node's words: its number in the descent, its height, the point's side.
 TEST(ViewSteps, AMedianNodeSaysItsHeight) {
-    viewcalc calc("2\1" "0\1" "0\1" "0\1" "40\1" "5\1" "10\1" "5\1" "20\1", {});
+    calculation calc("2\1" "0\1" "0\1" "0\1" "40\1" "5\1" "10\1" "5\1" "20\1");
     int medians = 0;
     for (float y : {3.0f, 35.0f, 10.0f, 20.0f, 15.0f}) {
         const list_rebro* lt = nullptr;
