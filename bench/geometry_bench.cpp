@@ -122,12 +122,13 @@ void viewbench(std::mt19937& g, int sets, int reps) {
         std::vector<cell> cells;
         for (int r = 0; r < reps; ++r) {
             auto t0 = clk::now();
-            extent box = graphbox(m.values.c_str());
-            scene s;
-            s.segs = basescene(m.values.c_str(), box);
-            s.spots = recordspots();
+            pic::scene sc = pic::makescene(m.values.c_str());
+            pic::extent box = sc.box;
+            plot s;
+            s.segs = lines(sc);
+            s.pts = sc.pts;
             s.chosen = 99;
-            answers(s.spots.back(), s.segs);
+            answers(sc, sc.pts.back(), s.segs);
             opens.push_back(us_since(t0));
             segs = std::max(segs, s.segs.size());
             viewer v{{78, 18, 2, 4}, {}, 0, 0};

@@ -56,10 +56,6 @@ std::string num(double v) {
     return std::string(b, r.ptr);
 }
 
-std::string whole(double v) {   // graph coordinates are whole numbers
-    return num(std::trunc(v));
-}
-
 void attr(const char* name, double v) {
     put(" ");
     put(name);

@@ -1,4 +1,4 @@
-// The on-screen picture as a pure function: a scene of segments and points drawn into a
+// The on-screen picture as a pure function: a plot of segments and points drawn into a
 // grid of dot cells through a camera, and the camera's moves around its cursor.
 #include <algorithm>
 #include <cmath>
@@ -113,29 +113,20 @@ void label(std::vector<cell>& out, const grid& g, int col, int row, int number, 
 }
 }  // namespace
 
-double xat(const list_rebro* e, double y) {
-    double ax = e->a->x, ay = e->a->y, bx = e->b->x, by = e->b->y;
-    return ax + (y - ay) * (bx - ax) / (by - ay);
-}
-
-bool inside(const area& a, double x, double y) {
-    return a.lo <= y && y <= a.hi && (!a.l || x >= xat(a.l, y)) && (!a.r || x <= xat(a.r, y));
-}
-
-void draw(const scene& s, const viewer& v, std::vector<cell>& out) {
+void draw(const plot& s, const viewer& v, std::vector<cell>& out) {
     const grid& g = v.g;
     out.assign(static_cast<std::size_t>(g.cols * g.rows), cell{});
     if (s.lit)
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c) {
                 gpoint p = centre(v, c, r);
-                out[static_cast<std::size_t>(r * g.cols + c)].region = inside(s.region, p.x, p.y);
+                out[static_cast<std::size_t>(r * g.cols + c)].region = pic::inside(s.region, p.x, p.y);
             }
     canvas cv{v, out, g.cols * g.dw, g.rows * g.dh};
     for (const segment& seg : s.segs) cv.line(seg);
     const unsigned char all = static_cast<unsigned char>((1u << (g.dw * g.dh)) - 1);
     std::vector<int> cells;
-    for (const spot& p : s.spots) {
+    for (const pic::point& p : s.pts) {
         int c, r;
         if (!cellof(v, p.x, p.y, &c, &r)) {
             cells.push_back(-1);
@@ -149,12 +140,12 @@ void draw(const scene& s, const viewer& v, std::vector<cell>& out) {
     }
     // The chosen point's number first, so that it always finds room.
     for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t k = 0; k < s.spots.size(); ++k) {
+        for (std::size_t k = 0; k < s.pts.size(); ++k) {
             bool chosen = static_cast<int>(k) == s.chosen;
             if (cells[k] < 0 || chosen != (pass == 0)) continue;
-            label(out, g, cells[k] % g.cols, cells[k] / g.cols, s.spots[k].number, chosen);
+            label(out, g, cells[k] % g.cols, cells[k] / g.cols, s.pts[k].n, chosen);
         }
-    for (std::size_t k = 0; k < s.spots.size(); ++k)
+    for (std::size_t k = 0; k < s.pts.size(); ++k)
         if (cells[k] >= 0 && static_cast<int>(k) == s.chosen) out[static_cast<std::size_t>(cells[k])].chosen = true;
 }
 

@@ -1,8 +1,5 @@
 // The descent of one point through the search tree, node by node, with the region each
 // node stands for and what it decided, and the words the view shows for each step.
-#include <cmath>
-#include <cstdio>
-
 #include "platform/cp866.h"
 #include "geometry/side.h"
 #include "picture/viewparts.h"
@@ -16,7 +13,7 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
     std::vector<step> out;
     *lt = *rt = nullptr;
     if (y > bymax || y < bymin || !root) return out;
-    area g{bymin, bymax, nullptr, nullptr};
+    pic::region g{bymin, bymax, nullptr, nullptr};
     for (const list_knots* k = root; k;) {
         step s{k, g, false};
         if (!k->reb) {
@@ -33,15 +30,6 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
         out.push_back(s);
     }
     return out;
-}
-
-std::string whole(double v) {
-    char buf[48];
-    if (std::fabs(v) < 1e9 && v == std::trunc(v))
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
 }
 
 std::string edgetext(const list_rebro* e) {

@@ -83,7 +83,7 @@ TEST(ViewDraw, EveryDotOfALineLiesWithinOneDotOfItsSegmentAtAnyZoom) {
     for (const grid& g : {braille, halves})
         for (unsigned char dash : {d_solid, d_dotted, d_dashed})
             for (const viewer& v : cameras(g)) {
-                scene s;
+                plot s;
                 s.segs = randomsegments(rnd, dash, v);
                 std::vector<cell> cells;
                 draw(s, v, cells);
@@ -107,7 +107,7 @@ TEST(ViewDraw, SolidLinesHaveNoGapsInsideTheGrid) {
     std::mt19937 rnd(11);
     for (const grid& g : {braille, halves})
         for (const viewer& v : cameras(g)) {
-            scene s;
+            plot s;
             s.segs = randomsegments(rnd, d_solid, v);
             std::vector<cell> cells;
             draw(s, v, cells);
@@ -138,23 +138,23 @@ TEST(ViewDraw, EachLocatedPointsCellIsMarked) {
     std::uniform_real_distribution<double> c(0, 1000);
     for (const grid& g : {braille, halves})
         for (const viewer& v : cameras(g)) {
-            scene s;
+            plot s;
             s.segs = randomsegments(rnd, d_solid, v);
-            for (int k = 0; k < 40; ++k) s.spots.push_back({std::round(c(rnd)), std::round(c(rnd)), k + 1, nullptr, nullptr});
+            for (int k = 0; k < 40; ++k) s.pts.push_back({k + 1, std::round(c(rnd)), std::round(c(rnd)), nullptr, nullptr});
             gpoint p = picked(v, v.col, v.row);
-            s.spots.push_back({p.x, p.y, 41, nullptr, nullptr});
-            s.spots.push_back({p.x, p.y, 42, nullptr, nullptr});   // two reports of one point
-            s.spots.push_back({p.x + 1, p.y, 43, nullptr, nullptr});
+            s.pts.push_back({41, p.x, p.y, nullptr, nullptr});
+            s.pts.push_back({42, p.x, p.y, nullptr, nullptr});   // two reports of one point
+            s.pts.push_back({43, p.x + 1, p.y, nullptr, nullptr});
             s.chosen = 5;
             std::vector<cell> cells;
             draw(s, v, cells);
             int shown = 0;
-            for (const spot& p : s.spots) {
+            for (const pic::point& p : s.pts) {
                 int col, row;
                 if (!cellof(v, p.x, p.y, &col, &row)) continue;
                 ++shown;
                 const cell& x = cells[static_cast<std::size_t>(row * g.cols + col)];
-                EXPECT_EQ(x.ink, i_point) << p.number;
+                EXPECT_EQ(x.ink, i_point) << p.n;
                 EXPECT_EQ(x.label, 0) << "a number never covers a point";
             }
             EXPECT_GT(shown, 0);
@@ -170,7 +170,7 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
     std::uniform_int_distribution<int> c(0, 1000);
     for (const std::string& values : sets) {
         calculation calc(values);
-        extent box = graphbox(values.c_str());
+        pic::extent box = pic::makescene(values.c_str()).box;
         int sides = 0;
         for (int q = 0; q < 12; ++q) {
             // Whole numbers, as the reports write them.
@@ -180,13 +180,13 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
             list_rebro* rt = nullptr;
             treesearch(root_tree, x, y, &lt, &rt);
             calc.locate(x, y);
-            std::vector<spot> spots = recordspots();
-            ASSERT_EQ(spots.size(), static_cast<std::size_t>(q + 1));
-            ASSERT_EQ(spots.back().lt, lt);
-            ASSERT_EQ(spots.back().rt, rt);
-            scene s;
-            s.segs = basescene(values.c_str(), box);
-            answers(spots.back(), s.segs);
+            pic::scene sc = pic::makescene(values.c_str());
+            ASSERT_EQ(sc.pts.size(), static_cast<std::size_t>(q + 1));
+            ASSERT_EQ(sc.pts.back().lt, lt);
+            ASSERT_EQ(sc.pts.back().rt, rt);
+            plot s;
+            s.segs = lines(sc);
+            answers(sc, sc.pts.back(), s.segs);
             viewer v{braille, {}, 0, 0};
             fit(v, box.x0, box.y0, box.x1, box.y1);
             std::vector<cell> cells;
@@ -262,8 +262,8 @@ TEST(ViewCamera, ACellGivesTheWholePointItShows) {
                 EXPECT_EQ(p.y, std::round(c.y));
                 EXPECT_LE(std::fabs(p.x - c.x), 0.5);
                 if (g.dw * v.cam.u < 1) continue;
-                scene s;
-                s.spots.push_back({p.x, p.y, 1, nullptr, nullptr});
+                plot s;
+                s.pts.push_back({1, p.x, p.y, nullptr, nullptr});
                 std::vector<cell> cells;
                 draw(s, v, cells);
                 EXPECT_EQ(cells[static_cast<std::size_t>(row * g.cols + col)].ink, i_point)
@@ -298,12 +298,12 @@ TEST(ViewDraw, TheHighlightedRegionIsTheCellsWhoseCentresItHolds) {
     for (const list_rebro* r = listreb; r; r = r->next)
         if (r->a->x != r->b->x) diagonal = r;
     ASSERT_NE(diagonal, nullptr);
-    const area regions[] = {{0, 20, nullptr, diagonal}, {5, 12, diagonal, nullptr}, {0, 20, nullptr, nullptr}};
+    const pic::region regions[] = {{0, 20, nullptr, diagonal}, {5, 12, diagonal, nullptr}, {0, 20, nullptr, nullptr}};
     for (const grid& g : {braille, halves})
-        for (const area& a : regions) {
+        for (const pic::region& a : regions) {
             viewer v{g, {}, 0, 0};
             fit(v, 10, 0, 30, 20);
-            scene s;
+            plot s;
             s.lit = true;
             s.region = a;
             std::vector<cell> cells;
@@ -312,8 +312,8 @@ TEST(ViewDraw, TheHighlightedRegionIsTheCellsWhoseCentresItHolds) {
             for (int r = 0; r < g.rows; ++r)
                 for (int c = 0; c < g.cols; ++c) {
                     gpoint p = centre(v, c, r);
-                    bool want = a.lo <= p.y && p.y <= a.hi && (!a.l || p.x >= xat(a.l, p.y)) &&
-                                (!a.r || p.x <= xat(a.r, p.y));
+                    bool want = a.lo <= p.y && p.y <= a.hi && (!a.l || p.x >= pic::xat(a.l, p.y)) &&
+                                (!a.r || p.x <= pic::xat(a.r, p.y));
                     EXPECT_EQ(cells[static_cast<std::size_t>(r * g.cols + c)].region, want) << c << "," << r;
                     in += want;
                 }

@@ -62,21 +62,21 @@ void check(const std::vector<seg>& es, bool literal, std::mt19937& g) {
         int i = 0;   // the same node in the descent array
         for (const step& s : steps) {
             ASSERT_EQ(s.node, k) << "the path leaves the tree at " << x << "," << y;
-            const viewpic::area& a = s.region;
+            const pic::region& a = s.region;
             EXPECT_TRUE(a.lo <= y && y <= a.hi);
             if (k->reb) {
-                double xe = viewpic::xat(k->reb, y);
+                double xe = pic::xat(k->reb, y);
                 if (std::fabs(x - xe) > 1e-3) {
                     EXPECT_EQ(s.right, x > xe) << x << "," << y;
                 }
             } else {
                 EXPECT_EQ(s.right, y > k->y);
             }
-            if (a.l && std::fabs(x - viewpic::xat(a.l, y)) > 1e-3) {
-                EXPECT_GT(x, viewpic::xat(a.l, y));
+            if (a.l && std::fabs(x - pic::xat(a.l, y)) > 1e-3) {
+                EXPECT_GT(x, pic::xat(a.l, y));
             }
-            if (a.r && std::fabs(x - viewpic::xat(a.r, y)) > 1e-3) {
-                EXPECT_LT(x, viewpic::xat(a.r, y));
+            if (a.r && std::fabs(x - pic::xat(a.r, y)) > 1e-3) {
+                EXPECT_LT(x, pic::xat(a.r, y));
             }
             if (flat) {
                 ASSERT_GE(i, 0);

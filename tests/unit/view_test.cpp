@@ -88,7 +88,7 @@ viewpic::viewer opened() {
     change_flag = 1;
     viewpic::dotmode m = viewpic::dotmode_now();
     viewpic::viewer v{m == viewpic::m_braille ? viewpic::grid{78, 18, 2, 4} : viewpic::grid{78, 18, 1, 2}, {}, 0, 0};
-    viewpic::extent b = viewpic::graphbox(dsyms);
+    pic::extent b = pic::makescene(dsyms).box;
     viewpic::fit(v, b.x0, b.y0, b.x1, b.y1);
     return v;
 }
