@@ -53,27 +53,36 @@ struct gpoint {
     double x, y;
 };
 
-// The view: camera, grid and the cursor's cell, which always lies on the grid.
+// The view: camera, grid, and the cursor: the whole-numbered point it stands on and that
+// point's cell (cellof), which always lies on the grid. The cell is where a point at the
+// cursor is drawn, at every zoom; the point is what the comment window shows and Enter
+// locates.
 struct viewer {
     grid g;
     camera cam;
     int col, row;
+    gpoint at{0, 0};
 };
 
 // The plot drawn into g.cols * g.rows cells, row by row from the top.
 void draw(const plot& s, const viewer& v, std::vector<cell>& out);
 
 gpoint centre(const viewer& v, int col, int row);   // the graph point a cell shows
-gpoint picked(const viewer& v, int col, int row);   // ... in whole numbers, as a query takes it
+// The whole-numbered point a cell stands for: the one nearest its centre among those in
+// the cell (a cell a unit wide or more holds one), else the one nearest its centre.
+gpoint picked(const viewer& v, int col, int row);
 bool cellof(const viewer& v, double x, double y, int* col, int* row);
-// Fits x0..x1 x y0..y1 into the grid with a margin, the cursor on its middle cell.
+// Fits x0..x1 x y0..y1 into the grid with a margin, the cursor on the point of its middle
+// cell.
 void fit(viewer& v, double x0, double y0, double x1, double y1);
-// Moves the cursor by cells; past the grid's edge the camera follows by whole cells.
+// Moves the cursor by dcol, drow: by cells where a cell spans a unit or more, else by
+// units, so that it always comes to another whole-numbered point; past the grid's edge the
+// camera follows by whole cells.
 void move(viewer& v, int dcol, int drow);
-void jump(viewer& v, int col, int row);   // the cursor onto a cell of the grid
-// Scales by f (2: twice as near) around the cursor: its graph point stays under it.
+void jump(viewer& v, int col, int row);   // the cursor onto the point of a cell of the grid
+// Scales by f (2: twice as near) around the cursor: its point stays under it, in its cell.
 void zoom(viewer& v, double f);
-gpoint cursor(const viewer& v);
+gpoint cursor(const viewer& v);   // the cursor's point
 
 // ---- The scene as the view draws it (viewscene.cpp).
 // The dropped edges, the median cuts across the regions and the edges, in their inks.

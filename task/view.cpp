@@ -99,7 +99,7 @@ std::string comment() {
         return head + answertext(st.lt, st.rt);
     }
     if (!st.note.empty()) return st.note;
-    gpoint c = picked(st.v, st.v.col, st.v.row);
+    gpoint c = cursor(st.v);
     std::string t = "Курсор: x = "_cp + whole(c.x) + ", y = " + whole(c.y);
     for (const pic::point& p : st.sc.pts) {
         int col, row;
@@ -133,7 +133,7 @@ void choose(int k) {
 // Locates the cursor's point, whole numbers as the point dialog takes them, through the
 // results view's own query: the same report, the same bell.
 void locate() {
-    gpoint c = picked(st.v, st.v.col, st.v.row);
+    gpoint c = cursor(st.v);
     double x = c.x, y = c.y;
     if (!loc_flag) {
         st.note = "Поиск точек в этом режиме не выполняется"_cp;
