@@ -75,7 +75,7 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     build(&m);
     std::vector<float> pts = points(g, queries);
     long found = 0;
-    // The first query makes the descent array and its blocks, part of the preprocessing
+    // The first query makes the packed descent array, part of the preprocessing
     // as CGAL's structure is: timed on its own, and not among the queries.
     {
         auto t1 = clk::now();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     show("CGAL arrangement", main.arr, "us");
     show("CGAL arrangement + landmarks", main.lm, "us");
     show("CGAL arrangement + trapezoid RIC", main.ric, "us");
-    show("zok first query (descent array and blocks)", main.zfirst, "us");
+    show("zok first query (packed descent array)", main.zfirst, "us");
     show("zok query (left and right boundary)", main.zquery, "ns");
     show("CGAL RIC query (ray shot up and down)", main.cquery, "ns");
     std::printf("  ratios of medians: zok preprocessing / CGAL arrangement + landmarks %.2f,\n"

@@ -22,28 +22,27 @@ constexpr int top = 2, left = 1;          // the frame's first inner cell
 constexpr int cols = 78, rows = 18;
 constexpr int bigstep = 6;                // cells of a step with PgUp, PgDn or Ctrl
 
-// The page the view covers, kept whole while it is shown. A point located meanwhile has its
-// report drawn into it (the results window's lines, its cursor), as it would be drawn on the
-// page, so that Esc gives back the page with the report in it.
-unsigned char under[page_bytes];
-
-// Everything the view keeps while it is shown.
+// Everything the view keeps while it is shown (a mode of its own adds its part here).
 struct state {
     viewer v;
     const char* values = nullptr;   // the calculation's, while they are current
     pic::scene sc;                  // rebuilt by rebuild() from the model and the record
     std::vector<segment> base;      // its lines in the view's inks
-    int chosen = -1;
-    std::vector<step> steps;     // the chosen point's descent while it is walked
+    int chosen = -1;                // the point whose rays are drawn, -1 none
+    std::vector<step> steps;        // the chosen point's descent while it is walked
     const list_rebro* lt = nullptr;
     const list_rebro* rt = nullptr;
-    int at = -1;                 // the step shown: -1 none, steps.size() the answer
+    int at = -1;                    // the step shown: -1 none, steps.size() the answer
     dotmode mode = m_plain;
     bool mono = false;
-    std::string note;            // a comment shown until the next key
+    std::string note;               // a comment shown until the next key
+    std::vector<cell> cells;        // the grid as last drawn
+    // The page the view covers, kept whole while it is shown. A point located meanwhile
+    // has its report drawn into it (the results window's lines, its cursor), as it would be
+    // drawn on the page, so that Esc gives back the page with the report in it.
+    unsigned char under[page_bytes];
 };
 state st;
-std::vector<cell> cells;
 
 // The scene of the model and the record, as it is now.
 void rebuild() {
@@ -110,8 +109,8 @@ std::string comment() {
 }
 
 void show() {
-    draw(compose(), st.v, cells);
-    putcells(cells, st.v, top, left, st.mode, st.mono);
+    draw(compose(), st.v, st.cells);
+    putcells(st.cells, st.v, top, left, st.mode, st.mono);
     status(comment().c_str());
     int n = static_cast<int>(st.steps.size());
     if (st.at >= 0) {
@@ -144,7 +143,7 @@ void locate() {
         return;
     }
     unsigned char* page = vid_mem;
-    vid_mem = under;
+    vid_mem = st.under;
     locat(static_cast<float>(x), static_cast<float>(y));
     vid_mem = page;
     rebuild();
@@ -202,14 +201,14 @@ void key(int c) {
 void leave(unsigned char* page) {
     vid_mem = page;
     clear_wide();
-    std::memcpy(vid_mem, under, page_bytes);
+    std::memcpy(vid_mem, st.under, page_bytes);
 }
 }  // namespace
 
 void viewshow() {
     unsigned char* page = vid_mem;
-    std::memcpy(under, page, page_bytes);
     st = state{};
+    std::memcpy(st.under, page, page_bytes);
     st.mode = dotmode_now();
     st.mono = plat_colours() == 0;
     st.v.g = st.mode == m_braille ? grid{cols, rows, 2, 4} : grid{cols, rows, 1, 2};

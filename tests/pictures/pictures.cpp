@@ -1,7 +1,7 @@
 // Writes the pictures to look at, as the picture item of the save menu would write them
 // after those calculations: the built-in example with the points of its reports, the same
-// with one point far away, the second example of the tree's construction, and graphs of
-// 261 and 999 edges with many located points.
+// with one point far away, the second example of the tree's construction, a pentagon with
+// a hole and points on its edges, and graphs of 261 and 999 edges with many located points.
 //   zok_pictures DIR    (make pictures renders them to PNG beside)
 #include <cstdio>
 #include <random>
@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
     bool ok = picture(dir + "/example.svg", example, {{20, 5}, {5, 5}, {10, 10}, {35, 10}, {40, 25}});
     ok = picture(dir + "/far.svg", example, {{20, 5}, {9999, 9999}, {9999, 5}}) && ok;
     ok = picture(dir + "/second.svg", second, {{5, 8}, {6, 2}, {3, 5}}) && ok;
+    // The pentagon with a diamond hole, points on its edges and at its vertices among them.
+    std::vector<seg> hole = {{10, 10, 90, 5},  {90, 5, 95, 60},  {95, 60, 50, 95},  {50, 95, 5, 70}, {5, 70, 10, 10},
+                             {50, 30, 65, 50}, {65, 50, 50, 70}, {50, 70, 35, 50}, {35, 50, 50, 30}};
+    ok = picture(dir + "/hole.svg", hole, {{32, 85}, {50, 95}, {51, 47}, {20, 40}, {65, 50}, {70, 20}, {50, 30}}) && ok;
     ok = picture(dir + "/edges261.svg", mid, some) && ok;
     ok = picture(dir + "/edges999.svg", big, many) && ok;
     return ok ? 0 : 1;
