@@ -1,6 +1,6 @@
 // The record of the construction's steps that both constructions write as they make the
 // slabs and the nodes, and the numbering of its nodes by their places in the printout.
-#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -57,15 +57,27 @@ void finish(const list_knots* root) {
     buildlog* to = log;
     log = nullptr;
     if (!to) return;
-    // The steps by their nodes' addresses, then each node of the walk looked up there.
-    std::vector<std::pair<const list_knots*, int>> at(to->knots.size());
-    for (std::size_t i = 0; i < at.size(); ++i) at[i] = {to->knots[i], static_cast<int>(i)};
-    std::sort(at.begin(), at.end());
+    // The steps by their nodes' addresses in an open hash table of twice their number or
+    // more, then each node of the walk looked up there (a sort of the addresses took three
+    // times what the rest of the record takes).
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * to->knots.size()) ++bits;
+    const std::size_t cap = std::size_t{1} << bits;
+    std::vector<std::pair<const list_knots*, int>> table(cap, {nullptr, -1});
+    auto slot = [bits](const list_knots* k) {   // the high bits of a multiplicative hash
+        std::uint64_t v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k));
+        return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    for (std::size_t i = 0; i < to->knots.size(); ++i) {
+        std::size_t h = slot(to->knots[i]);
+        while (table[h].first) h = (h + 1) & (cap - 1);
+        table[h] = {to->knots[i], static_cast<int>(i)};
+    }
     std::vector<const list_knots*> order = preorder(root);
     for (std::size_t n = 0; n < order.size(); ++n) {
-        auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(order[n], -1));
-        if (it != at.end() && it->first == order[n])
-            to->steps[static_cast<std::size_t>(it->second)].node = static_cast<int>(n) + 1;
+        std::size_t h = slot(order[n]);
+        while (table[h].first && table[h].first != order[n]) h = (h + 1) & (cap - 1);
+        if (table[h].first) to->steps[static_cast<std::size_t>(table[h].second)].node = static_cast<int>(n) + 1;
     }
 }
 }  // namespace treelog

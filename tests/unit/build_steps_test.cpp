@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,83 +17,10 @@
 #include "geometry/order.h"
 #include "platform/script.h"
 #include "tests/support/edgesets.h"
-#include "tests/support/lines.h"
+#include "tests/support/printout.h"
 #include "tests/support/viewcalc.h"
 
 namespace {
-// A node of the printout read back.
-struct pnode {
-    int number = 0;           // its place among the first lines of the nodes, from 1
-    bool edge = false;
-    int c[4] = {0, 0, 0, 0};  // the edge's coordinates as printed
-    long y = 0;               // the split value as printed
-    std::unique_ptr<pnode> left, right;
-};
-
-struct reader {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    int nodes = 0;
-    std::string fault;
-
-    bool take(const std::string& head, std::string* rest) {
-        if (at >= lines.size() || lines[at].rfind(head, 0) != 0) {
-            if (fault.empty())
-                fault = "line " + std::to_string(at + 1) + ": \"" + (at < lines.size() ? lines[at] : "") +
-                        "\", expected \"" + head + "\"";
-            return false;
-        }
-        if (rest) *rest = lines[at].substr(head.size());
-        ++at;
-        return true;
-    }
-
-    static std::vector<long> numbers(const std::string& s) {
-        std::vector<long> v;
-        for (std::size_t i = 0; i < s.size();) {
-            bool neg = s[i] == '-';
-            std::size_t j = i + (neg ? 1 : 0);
-            if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-                long x = 0;
-                for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) x = x * 10 + (s[j] - '0');
-                v.push_back(neg ? -x : x);
-                i = j;
-            } else {
-                ++i;
-            }
-        }
-        return v;
-    }
-
-    // The node's first line, its left subtree, its second line, its right subtree.
-    std::unique_ptr<pnode> subtree() {
-        if (take(" пусто...", nullptr)) return nullptr;
-        fault.clear();
-        auto n = std::make_unique<pnode>();
-        std::string rest;
-        if (take(" Ребро : ", &rest)) {
-            std::vector<long> v = numbers(rest);
-            if (v.size() != 4) fault = "line " + std::to_string(at) + ": not four coordinates";
-            for (std::size_t k = 0; k < 4 && k < v.size(); ++k) n->c[k] = static_cast<int>(v[k]);
-            n->edge = true;
-        } else {
-            fault.clear();
-            if (!take(" Медиана : ", &rest)) return nullptr;
-            std::vector<long> v = numbers(rest);
-            if (v.size() != 1) fault = "line " + std::to_string(at) + ": not one split value";
-            n->y = v.empty() ? 0 : v[0];
-        }
-        n->number = ++nodes;
-        if (!take(" Левое поддерево :", nullptr)) return nullptr;
-        n->left = subtree();
-        if (!fault.empty()) return nullptr;
-        if (!take(n->edge ? " *  Ребро : " : " * Медиана : ", nullptr)) return nullptr;
-        if (!take(" Правое поддерево :", nullptr)) return nullptr;
-        n->right = subtree();
-        return n;
-    }
-};
-
 // What the printout says each step must be.
 struct want {
     int node;
@@ -123,40 +49,32 @@ struct expect {
     std::vector<want> steps;   // in the construction's order
     std::vector<std::vector<std::string>> cross;
 
-    struct slab {
-        long lo, hi;
-        int cut;
-        bool upper;
-        int depth;
-        std::vector<const pnode*> nodes;   // left to right
-    };
-
     // The nodes of one slab's tree, left to right: a subtree's edge nodes keep the slab, a
     // median node closes it.
-    static void inorder(const pnode* n, std::vector<const pnode*>& out) {
+    static void inorder(const printed* n, std::vector<const printed*>& out) {
         if (!n) return;
-        if (n->edge) inorder(n->left.get(), out);
+        if (n->edge) inorder(n->kid[0].get(), out);
         out.push_back(n);
-        if (n->edge) inorder(n->right.get(), out);
+        if (n->edge) inorder(n->kid[1].get(), out);
     }
 
-    void walk(const pnode* root, long lo, long hi, int cut, bool upper, int depth) {
+    void walk(const printed* root, long lo, long hi, int cut, bool upper, int depth) {
         if (!root) return;
-        slab s{lo, hi, cut, upper, depth, {}};
-        inorder(root, s.nodes);
+        std::vector<const printed*> nodes;
+        inorder(root, nodes);
         cross.emplace_back();
-        for (const pnode* n : s.nodes)
+        for (const printed* n : nodes)
             if (n->edge) cross.back().push_back(name(n->c));
         const int slab = static_cast<int>(cross.size()) - 1;
         int at = 0;
-        for (const pnode* n : s.nodes) {
+        for (const printed* n : nodes) {
             want w{n->number, n->edge, {n->c[0], n->c[1], n->c[2], n->c[3]}, n->y, lo, hi, slab, at, cut, upper, depth};
             steps.push_back(w);
             if (n->edge) {
                 ++at;
             } else {
-                walk(n->left.get(), lo, n->y, n->number, false, depth + 1);
-                walk(n->right.get(), n->y, hi, n->number, true, depth + 1);
+                walk(n->kid[0].get(), lo, n->y, n->number, false, depth + 1);
+                walk(n->kid[1].get(), n->y, hi, n->number, true, depth + 1);
             }
         }
     }
@@ -168,17 +86,12 @@ void check(const std::string& values, const std::string& what) {
     SCOPED_TRACE(what);
     plat_script({});   // the preprocessing's bell, with no terminal
     viewcalc calc(values, {});
-    reader rd;
-    int row = 0;
-    for (const list* l = calc.first; l; l = l->next, ++row)
-        if (row >= 2) rd.lines.push_back(line_trim(l->dat).substr(1));   // the text from column 1
-    std::unique_ptr<pnode> root = rd.subtree();
-    ASSERT_EQ(rd.fault, "");
-    ASSERT_EQ(rd.at, rd.lines.size()) << "the printout read to its end";
+    printout pr = readprintout(calc.first);
+    ASSERT_EQ(pr.fault, "");
 
     expect e;
-    e.walk(root.get(), long(bymin), long(bymax), 0, false, 0);
-    ASSERT_EQ(static_cast<int>(e.steps.size()), rd.nodes) << "every node of the printout in one slab";
+    e.walk(pr.root.get(), long(bymin), long(bymax), 0, false, 0);
+    ASSERT_EQ(static_cast<int>(e.steps.size()), pr.nodes) << "every node of the printout in one slab";
 
     buildlog fast, literal;
     list_knots* a = maketree(&fast);
