@@ -1,6 +1,6 @@
 // The save menu: storing the input data in the library, exporting the form text, the
-// results text or both to a ".res" file of 80-byte lines, the picture to a ".svg" file and
-// the edges to a plain edge file.
+// results text or both to a ".res" file of 80-byte lines, the picture and the picture of the
+// search tree to ".svg" files and the edges to a plain edge file.
 #include "save/save.h"
 
 #include <cstring>
@@ -19,16 +19,18 @@
 #include "platform/files.h"
 #include "task/results.h"
 #include "picture/svg.h"
+#include "picture/svgtree.h"
 
 namespace {
 const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,
-                               "Все данные "_cp, "Схема"_cp, "Граф"_cp};
+                               "Все данные "_cp, "Схема"_cp, "Дерево"_cp, "Граф"_cp};
 const char* const savenot[] = {
     "Запомнить входные данные во внутреннем формате"_cp,
     "Записать вх. данные в текстовый файл"_cp,
     "Записать результаты в текстовый файл"_cp,
     "Записать все данные в текстовый файл"_cp,
     "Записать рисунок графа, трапеций и точек в файл .svg"_cp,
+    "Записать рисунок дерева поиска в файл .svg"_cp,
     "Записать рёбра в текстовый файл"_cp,
 };
 statmenu* savmnu;
@@ -49,14 +51,15 @@ int putlines(char* buf, const list* adr, int rows) {
 }
 }  // namespace
 
-void saveinit() { savmnu = menustatinit(savecho, "БАРВСГ"_cp, 6, 1, 8, 1, 1); }
+void saveinit() { savmnu = menustatinit(savecho, "БАРВСДГ"_cp, 7, 1, 8, 1, 1); }
 
 int save() {
     for (;;) {
-        // The edges go out whenever the form's text does.
-        char flags[7] = "000000";
+        // The tree goes out whenever the picture does, the edges whenever the form's text does.
+        char flags[8] = "0000000";
         for (int i = 0; i < 5 && save_flags && save_flags[i]; ++i) flags[i] = save_flags[i];
-        flags[5] = flags[1];
+        flags[5] = flags[4];
+        flags[6] = flags[1];
         int r = menustatact(savecho, savenot, flags, savmnu);
         switch (r) {
         case 0: svdata(); break;
@@ -64,7 +67,8 @@ int save() {
         case 2: svarea(0, varea0, vmrow, nullptr, 0); break;
         case 3: svarea(1, darea0, dmrow, varea0, vmrow); break;
         case 4: svpicture(); break;
-        case 5: svgraph(); break;
+        case 5: svtree(); break;
+        case 6: svgraph(); break;
         case -1: status(" "); return 0;
         case -2: status(" "); return 1;
         case -3: status(" "); return -1;
@@ -130,6 +134,17 @@ void svpicture() {
     if (!name) return;
     long len = 0;
     char* doc = svgpicture(dsyms, varea0, vmrow, &len);
+    putout(name, doc, static_cast<std::size_t>(len));
+    sfree(doc);
+}
+
+// The picture of the last calculation's search tree, named and written as the picture is.
+void svtree() {
+    status("Запись рисунка дерева в файл .svg"_cp);
+    char* name = askname("Введите имя файла .svg :"_cp, ".svg");
+    if (!name) return;
+    long len = 0;
+    char* doc = svgtree(dsyms, &len);
     putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
 }
