@@ -261,12 +261,19 @@ void drawmap(painter& p, const view& v, const shape& s) {
     for (int r = 0; r < ih; ++r)
         for (int c = 0; c < iw; ++c)
             p.put(left + 1 + c, top + 1 + r, ' ', c >= x0 && c <= x1 && r >= y0 && r <= y1 ? t_mapview : t_map);
+    // The nodes a map cell covers, as a dot, a light or a dark shade by their share of the
+    // fullest cell's.
+    std::vector<int> count(at(iw * ih), 0);
+    int most = 1;
     for (std::size_t d = 0; d < v.lay.rows.size(); ++d)
         for (int i : v.lay.rows[d]) {
             int c = mx(centre(v.lay, i)), r = my(static_cast<long long>(rowsper(v.zoom)) * static_cast<long long>(d));
-            tcell& cell = p.out[at((top + 1 + r) * v.cols + left + 1 + c)];
-            if (cell.ch == ' ') cell.ch = c_dot;
+            most = std::max(most, ++count[at(r * iw + c)]);
         }
+    for (int r = 0; r < ih; ++r)
+        for (int c = 0; c < iw; ++c)
+            if (int k = count[at(r * iw + c)]; k > 0)
+                p.out[at((top + 1 + r) * v.cols + left + 1 + c)].ch = 3 * k <= most ? c_dot : 3 * k <= 2 * most ? shades[0] : shades[1];
     if (visible(v, v.chosen)) {
         int c = mx(centre(v.lay, v.chosen)), r = my(static_cast<long long>(rowsper(v.zoom)) * s.nodes[at(v.chosen)].depth);
         tcell& cell = p.out[at((top + 1 + r) * v.cols + left + 1 + c)];
