@@ -255,12 +255,13 @@ list_knots* rankedtree() {
     st.nodes = &p;
     st.built = 0;
     list_knots* root = rankedslab(bymin, bymax, 0, st.work.size());
+    const int built = st.built;
     st.nodes = nullptr;
     st.work.clear();
     // The form's graphs keep their arrays from one construction to the next.
     if (n > 4096) release();
     if (root)
-        pools.push_back({root, p, n, st.built});
+        pools.push_back({root, p, n, built});
     else
         pfree(&p);
     return root;
