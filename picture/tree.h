@@ -1,7 +1,8 @@
 // The search tree as the pictures draw it: its nodes in the printout's order with their
 // labels and regions (treemodel.cpp), laid out by depth with folded subtrees
-// (treelayout.cpp), and the frame of the tree view in cells, with a map of the whole
-// tree, and the moves through it (treeframe.cpp). Pure: no screen, key or file code.
+// (treelayout.cpp), the tree view's state and the moves through it (treeview.cpp), and a
+// frame of it in cells with a map of the whole tree (treeframe.cpp). Pure: no screen, key
+// or file code.
 #pragma once
 #include <string>
 #include <vector>
@@ -80,6 +81,11 @@ struct view {
     std::vector<char> folded;  // per node
     layout lay;                // for the zoom and the folds
 };
+
+bool shown(const view& v, int i);       // node i has a place in the layout: no fold hides it
+int rowsper(const view& v);             // frame rows a depth takes: the labels', the branches'
+int allrows(const view& v);             // frame rows the whole tree takes
+int wholecol(const view& v, int x);     // the whole-width zoom: the frame column of layout column x
 
 // The view of s in a frame of cols x rows: the root chosen, the tree folded at the depth
 // from which it would no longer fit the frame's width (at least its two top levels shown).
