@@ -30,9 +30,9 @@ unsigned char halves(bool up, bool down) { return up && down ? 0xDB : up ? 0xDF 
 // Where colour cannot tell the lines apart (no colours, or plain characters, whose two
 // dots a cell say little), each kind of line has a shape of its own: the edges keep their
 // dots, the cuts are a dashed or dotted rule, the dropped edges a double one, the chosen
-// point's boundaries a shaded band and the node of a step a darker one. Plain characters
-// are ASCII, which every encoding has; the others are in every encoding that has half
-// blocks. 0: the cell keeps its dots.
+// point's rays a plain one, its boundaries a shaded band and the node of a step a darker
+// one. Plain characters are ASCII, which every encoding has; the others are in every
+// encoding that has half blocks. 0: the cell keeps its dots.
 glyph shape(unsigned char ink, dotmode m) {
     bool plain = m == m_plain;
     switch (ink) {
@@ -41,7 +41,7 @@ glyph shape(unsigned char ink, dotmode m) {
         if (m == m_braille && plat_shows(0x2504)) return {0xC4, 0x2504};   // the page byte: a rule
         return {0xFA, 0};                                                  // a middle dot
     case i_drop: return {static_cast<unsigned char>(plain ? '=' : 0xCD), 0};
-    case i_ray: return {static_cast<unsigned char>(plain ? '~' : 0), 0};
+    case i_ray: return {static_cast<unsigned char>(plain ? '~' : 0xC4), 0};
     case i_left:
     case i_right: return {static_cast<unsigned char>(plain ? '#' : 0xB1), 0};
     case i_node: return {static_cast<unsigned char>(plain ? '@' : 0xB2), 0};
