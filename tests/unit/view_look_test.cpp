@@ -1,6 +1,6 @@
 // The on-screen picture without colours and in plain characters: edges, median cuts,
-// dropped edges and the chosen point's boundaries are told apart by the characters their
-// cells show, and the cursor by a character none of them uses; with colours the braille
+// dropped edges, the chosen point's boundaries and its rays are told apart by the
+// characters their cells show, and the cursor by a character none of them uses; with colours the braille
 // and half-block looks keep their dots and tell the lines apart by colour.
 #include <gtest/gtest.h>
 
@@ -26,13 +26,15 @@ glyph shownat(int row, int col) {
 int attrat(int row, int col) { return vid_mem[row * 160 + col * 2 + 1]; }
 
 // Each kind of line drawn where it is alone in its cells: steep and shallow edges, a cut
-// and a dropped edge across the middle, the two boundaries of a point, steep and shallow.
+// and a dropped edge across the middle, the two boundaries of a point, steep and shallow,
+// and a ray.
 scene lines() {
     scene s;
     s.segs = {
         {10, 0, 12, 100, i_edge, d_solid},   {20, 90, 60, 100, i_edge, d_solid},
         {0, 50, 40, 50, i_cut, d_dotted},    {50, 30, 90, 30, i_drop, d_dashed},
         {70, 40, 72, 100, i_left, d_solid},  {75, 0, 100, 10, i_right, d_solid},
+        {20, 70, 60, 70, i_ray, d_solid},
     };
     return s;
 }
@@ -62,7 +64,7 @@ TEST(ViewLook, LinesAreToldApartByShapeWithoutColours) {
                     shapes[kind].insert(shownat(top + r, left + c));
                     attrs[kind].insert(attrat(top + r, left + c));
                 }
-            const int kinds[] = {i_edge, i_cut, i_drop, i_left};
+            const int kinds[] = {i_edge, i_cut, i_drop, i_left, i_ray};
             for (int k : kinds) ASSERT_FALSE(shapes[k].empty()) << "ink " << k << " drawn";
             glyph cursor = shownat(top + v.row, left + v.col);
             for (int a : kinds) {
