@@ -1,7 +1,8 @@
 // The on-screen picture without colours and in plain characters: edges, median cuts,
 // dropped edges, the chosen point's boundaries and its rays are told apart by the
-// characters their cells show, and the cursor by a character none of them uses; with colours the braille
-// and half-block looks keep their dots and tell the lines apart by colour.
+// characters their cells show, and the cursor by a character none of them uses; with
+// colours the braille and half-block looks keep their dots and tell the lines apart by
+// colour.
 #include <gtest/gtest.h>
 
 #include <map>
