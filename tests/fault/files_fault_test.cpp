@@ -228,3 +228,59 @@ TEST_F(FileFaults, StoreDeleteAndExportReportAndKeepTheFiles) {
         }
     }
 }
+
+namespace {
+// The data file of every entry of the index in dir: all of them are there.
+std::string unlisted(const std::string& dir) {
+    std::string idx = get_file(dir + "/d_s_2.fls"), missing;
+    std::size_t at = idx.find('\n');
+    while (at != std::string::npos && at + 1 < idx.size()) {
+        std::size_t end = idx.find('\n', at + 1);
+        std::string line = idx.substr(at + 1, end - at - 1);
+        std::string num = line.substr(0, line.find(' '));
+        if (!has_file(dir + "/d_s_2.d" + num)) missing += " d_s_2.d" + num;
+        at = end;
+    }
+    return missing;
+}
+}  // namespace
+
+// A store whose new data file is on the disk and whose index then fails at the directory's
+// flush, on a file system that cannot exchange two names: the old index comes back and
+// the new data file goes with it; where the old index cannot come back (no hard links
+// either), the new index stays, says so, and keeps its data file. Either way no index
+// lists a data file that is not there.
+TEST_F(FileFaults, StoreNeverLeavesAnIndexListingAMissingFile) {
+    const keys store = {k_enter, k_enter, k_esc, k_enter, k_esc, hot("З"), hot("Б"), 'x', k_enter};
+    struct {
+        const char* what;
+        int link;
+        bool stays;   // the new index stays under the name
+        const char* message;
+    } cases[] = {
+        {"exchange refused", 0, false, "Проблема : индекс библиотеки d_s_2.fls не записан: ошибка ввода-вывода диска"},
+        {"exchange refused, no hard links", EPERM, true,
+         "Проблема : индекс библиотеки d_s_2.fls записан, но не подтверждён диском: ошибка ввода-вывода диска"},
+    };
+    const kept before;
+    for (auto& c : cases) {
+        std::string dir = temp_dir();
+        before.put(dir);
+        shim::refuse_exchange = EINVAL;
+        shim::refuse_link = c.link;
+        shim::fail_fsync_dir = EIO;
+        shim::dir_fsyncs_first = 1;   // the new data file's own
+        scenario s = run_scenario(2, store, &dir);
+        shim::reset();
+        EXPECT_EQ(s.code, script_end) << c.what;
+        EXPECT_EQ(page_message(s.page.data(), 11), c.message) << c.what;
+        EXPECT_EQ(unlisted(dir), "") << c.what << ": an index listing a missing data file";
+        if (c.stays) {
+            EXPECT_TRUE(has_file(dir + "/d_s_2.d3")) << c.what;
+            EXPECT_NE(get_file(dir + "/d_s_2.fls").find("3 x"), std::string::npos) << c.what;
+        } else {
+            before.check(dir, c.what);
+        }
+        std::filesystem::remove_all(dir);
+    }
+}

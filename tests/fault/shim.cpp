@@ -14,6 +14,7 @@
 namespace shim {
 int fail_fsync_file = 0, fail_fsync_dir = 0;
 int refuse_exchange = 0, refuse_link = 0;
+int dir_fsyncs_first = 0;
 bool logging = false;
 std::vector<std::string> log;
 long device_frames = -1;
@@ -31,6 +32,7 @@ long long now_ns() {
 void reset() {
     fail_fsync_file = fail_fsync_dir = 0;
     refuse_exchange = refuse_link = 0;
+    dir_fsyncs_first = 0;
     logging = false;
     log.clear();
     device_frames = -1;
@@ -66,6 +68,10 @@ int __wrap_fsync(int fd) {
     bool dir = is_dir(fd);
     if (shim::logging) shim::log.push_back(dir ? "fsync dir" : "fsync file");
     int fail = dir ? shim::fail_fsync_dir : shim::fail_fsync_file;
+    if (dir && fail && shim::dir_fsyncs_first > 0) {
+        --shim::dir_fsyncs_first;
+        fail = 0;
+    }
     if (fail) {
         errno = fail;
         return -1;
