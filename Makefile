@@ -113,7 +113,7 @@ clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
 # (corpus/TARGET, started from tests/fuzz/seeds/TARGET), findings and logs.
-FUZZ_TARGETS := lib form calc keys term
+FUZZ_TARGETS := lib form calc keys term edges
 FUZZ_SMOKE ?= 4
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 3
@@ -124,6 +124,7 @@ fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
 fuzz_opts_keys := -max_len=2048 -len_control=0
 fuzz_opts_term := -max_len=4096
+fuzz_opts_edges := -max_len=65536
 # $(call fuzz_run,TARGET,SECONDS,LOG,CORPUS): one run of a target from its seeds and the
 # corpus directory; any finding fails it.
 fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \

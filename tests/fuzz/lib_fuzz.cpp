@@ -84,7 +84,10 @@ bool clean_entries(const std::string& idx, const std::map<int, std::string>& fil
 }
 
 std::string loaded(const std::string& file) {
-    std::string s = file;
+    // A CR before an LF is the line end of another system's editor: it goes with the LF.
+    std::string s;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (!(file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')) s += file[i];
     for (char& c : s)
         if (c == '\n') c = 0;
     // Every field of the task is a number: blanks around a value's digits are dropped.
