@@ -77,6 +77,12 @@ bool clicked(int key, int x, int y0, int y1) {
     return m.kind == m_click && m.x == x && m.y >= y0 && m.y <= y1;
 }
 
+// Where the text of an answer of n cells ends: the cells after it are blanks.
+int textend(const char* ans, int n) {
+    while (n > 0 && ans[n - 1] == ' ') --n;
+    return n;
+}
+
 void paint(int x, int y0, int y1, int at) {   // attribute bytes only
     for (int y = y0; y <= y1; ++y) vid_mem[x * 160 + y * 2 + 1] = static_cast<unsigned char>(at);
 }
@@ -287,9 +293,11 @@ char* askline(const char* quest, const char* def, int maxlen, int vis) {
         goto_xy(13, f + p - off);
         bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
         int key = getsym();
-        // Del on the end of the field does not count as an edit of the default.
+        // Del at the end of the text, where it deletes nothing, does not count as an edit
+        // of the default: the next letter still replaces the whole default.
+        int end = textend(ans, n);
         if (editkey(ans, n, &p, key)) {
-            touched = touched || key != k_del || p < n;
+            touched = touched || key != k_del || p < end;
             continue;
         }
         switch (key) {
