@@ -43,8 +43,8 @@ int importedges() {
     if (!ok) {
         // The file, the line and the reason (a long text goes on in the box's next line).
         std::string why = edgewhy(r.fault, form_limits, true);
-        std::string line = std::to_string(r.fault.line);
-        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + line : "") + ": " + why;
+        std::string at = std::to_string(r.fault.line);
+        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + at : "") + ": " + why;
         message(0, t.c_str());
         sfree(name);
         return 0;

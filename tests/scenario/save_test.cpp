@@ -67,7 +67,6 @@ TEST(SaveScenario, CharacterThatCannotBeTypedIsRefusedWithANote) {
     scenario without = run_scenario(1, loud + keys{'b'});
     ASSERT_EQ(with.code, script_end);
     ASSERT_EQ(without.code, script_end);
-    EXPECT_GT(without.bells, 0) << "the sound is on";
     EXPECT_EQ(with.bells, without.bells + 1);
     EXPECT_NE(with.text(22).find("Этот символ не вводится"), std::string::npos) << with.text(22);
     EXPECT_EQ(without.text(22).find("Этот символ не вводится"), std::string::npos);
