@@ -17,6 +17,8 @@ PACKAGES += clang libclang-rt-14-dev
 # The picture tests render the SVG files with a real renderer (rsvg-convert) and read the
 # results back through libpng and expat.
 PACKAGES += librsvg2-bin libpng-dev libexpat1-dev
+# Alt in a stock xterm is tried in the real one under a virtual X server (tests/e2e).
+PACKAGES += xvfb xterm xdotool
 # The package: dpkg-shlibdeps (dpkg-dev) and file name its dependencies; man checks the page.
 PACKAGES += dpkg-dev file man-db
 # Where `make install` puts the program and its manual page (DESTDIR stages it).
