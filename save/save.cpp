@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/sound.h"
 #include "console/video.h"
+#include "input/filewhy.h"
 #include "input/form.h"
 #include "input/import.h"
 #include "input/library.h"
@@ -89,23 +90,25 @@ char* askname(const char* question, const char* ext) {
 }
 
 // Replaces the file `name` (CP866, as typed) by len bytes of data; two beeps when it is
-// written, the failure message when not. Releases name.
+// written, the failure message with the system's reason when not. Releases name.
 void putout(char* name, const char* data, std::size_t len) {
     // The name goes to the file system in the user's encoding, so the shell shows it as
     // typed; a name the locale cannot spell is one that cannot be created.
     char sysname[4096];
+    bool in_place = false;
     int rc = name_to_locale(name, sysname, sizeof sysname);
-    if (rc == 0) rc = file_replace(sysname, data, len);
+    if (rc == 0) rc = file_replace(sysname, data, len, &in_place);
     if (rc != 0) {
-        char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
-        message(0, text);
-        sfree(text);
+        writefailed(std::string(in_place ? "файл записан, но не подтверждён диском: "_cp
+                                         : "не могу создать файл с именем "_cp) + name,
+                    rc);
         sfree(name);
         return;
     }
-    // Said in words too: the beeps alone are lost with the sound off.
+    // Said in words too: the beeps alone are lost with the sound off. A long name keeps
+    // its start and its end in the comment window's line.
     std::string done = "Записано в файл "_cp;
-    done += name;
+    done += shortname(name, 74 - done.size());
     status_keep(done.c_str());
     sfree(name);
     bell();

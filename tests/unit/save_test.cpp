@@ -140,16 +140,17 @@ TEST_F(SaveExport, FileThatCannotBeCreated) {
     struct {
         keys typed;
         const char* name;
+        const char* why;
     } cases[] = {
-        {preset, "forprn.res"},
-        {typed("pipe") + keys{k_enter}, "pipe.res"},
-        {typed("no/x") + keys{k_enter}, "no/x.res"},   // a directory that does not exist
+        {preset, "forprn.res", "под этим именем не обычный файл"},
+        {typed("pipe") + keys{k_enter}, "pipe.res", "под этим именем не обычный файл"},
+        {typed("no/x") + keys{k_enter}, "no/x.res", "нет такой папки"},   // a directory that does not exist
     };
     for (auto& c : cases) {
         task_ready();   // no box left over from the case before
         ASSERT_TRUE(stops(c.typed, [&text] { svarea(0, text.first(), 2, nullptr, 0); }))
             << c.name << ": never blocks on a pipe";
-        EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.name);
+        EXPECT_EQ(box_message(11), std::string("Проблема : не могу создать файл с именем ") + c.name + ": " + c.why);
         keys k = c.typed;
         k.push_back(k_enter);
         EXPECT_FALSE(stops(k, [&text] { svarea(0, text.first(), 2, nullptr, 0); }));
@@ -168,7 +169,7 @@ TEST_F(SaveExport, FailedExportKeepsTheOldFile) {
     {
         fsize_limit some(1000);
         ASSERT_TRUE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
-        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.res");
+        EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.res: файл больше допустимого размера");
         EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
     }
     EXPECT_EQ(get_file("forprn.res"), old.exported()) << "the old export, byte for byte";
@@ -239,7 +240,8 @@ TEST_F(SaveExport, NameInTheLocaleEncoding) {
             continue;
         }
         EXPECT_TRUE(waited) << c.locale << " " << c.typed;
-        EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.typed + ".res");
+        EXPECT_EQ(box_message(11), std::string("Проблема : не могу создать файл с именем ") + c.typed +
+                                       ".res: имя не пишется в кодировке системы");
         auto here = std::filesystem::directory_iterator(".");
         EXPECT_EQ(std::distance(begin(here), end(here)), 0) << c.locale << " " << c.typed;
     }
@@ -252,7 +254,7 @@ TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     fill_up("filler", 0);
     chain text(60, "строка ");
     ASSERT_TRUE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
-    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.res");
+    EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.res: недостаточно места на диске");
     int bells = plat_bells();
     EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
     EXPECT_FALSE(has_file("forprn.res")) << "no partial export left behind";
@@ -445,7 +447,7 @@ TEST_F(SaveExport, PictureThatCannotBeWritten) {
     mkdir("forprn.svg", 0755);
     int bells = plat_bells();
     ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
-    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+    EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.svg: под этим именем не обычный файл");
     EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell only";
     EXPECT_TRUE(stops({keymix_cp("С"), k_enter, k_enter}, [] { save(); })) << "the menu stays open";
     EXPECT_TRUE(std::filesystem::is_directory("forprn.svg"));
@@ -461,7 +463,7 @@ TEST_F(SaveExport, PictureReplacedOnlyWhenWholeAndNamedInTheLocale) {
     {
         fsize_limit some(100);
         ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
-        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+        EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.svg: файл больше допустимого размера");
     }
     EXPECT_EQ(get_file("forprn.svg"), "old picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
