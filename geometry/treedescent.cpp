@@ -3,12 +3,8 @@
 // nodes, and the fast descent over the packed descent array of a tree built from ranks (by
 // blocks of three levels for scattered points, geometry/treeblocks.cpp), which the tests
 // hold to the reference; and the descent array itself, which the printout walks too.
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <vector>
+#include <cstddef>
 
-#include "memory/alloc.h"
 #include "geometry/geometry.h"
 #include "geometry/order.h"
 #include "geometry/side.h"

@@ -43,6 +43,13 @@ bounds found(list_knots* t, float x, float y) {
     return {l, r};
 }
 
+// ... by the reference, node by node.
+bounds referenced(list_knots* t, float x, float y) {
+    list_rebro *l = nullptr, *r = nullptr;
+    treesearch(t, x, y, &l, &r);
+    return {l, r};
+}
+
 // ... as "left | right".
 std::string answer(list_knots* t, float x, float y) { return name(found(t, x, y)); }
 
@@ -171,6 +178,8 @@ TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
                         if (got != rules)
                             FAIL() << set << " point (" << px << "," << h << "): " << name(got) << " against the rules' "
                                    << name(rules);
+                        if (got != referenced(fast, float(px), float(h)))
+                            FAIL() << set << " point (" << px << "," << h << "): the fast descent against the reference";
                         bounds want = exact(px, h);
                         ++checked;
                         if (got != want) FAIL() << set << " point (" << px << "," << h << "): " << name(got) << " against " << name(want);
