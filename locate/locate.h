@@ -28,9 +28,7 @@ void out_line(const list* l);          // a line of the results text: cells up t
 // answers, which must be among them (none for no edge on that side).
 void out_edges(list_rebro* const* edge, int n);
 void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt);
-// The texts of these edges will be wanted in a while (out_ahead), soon (out_soon).
-void out_ahead(const list_rebro* lt, const list_rebro* rt);
-void out_soon(const list_rebro* lt, const list_rebro* rt);
+void out_ahead(const list_rebro* lt, const list_rebro* rt);   // their texts will be wanted soon
 bool out_flush();                      // false when stdout failed (errno says why)
 std::string tolocale(const std::string& cp);   // a CP866 text in the locale's encoding
 void say(const std::string& cp);       // a CP866 line on stderr, in the locale's encoding

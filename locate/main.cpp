@@ -221,12 +221,8 @@ int run(int argc, char** argv) {
                 else
                     for (const list_rebro* e : {f[k + ahead].lt, f[k + ahead].rt}) askedge(e);
             }
-            if (k + ahead / 2 < m) {
-                if (o.tsv)
-                    out_soon(f[k + ahead / 2].lt, f[k + ahead / 2].rt);
-                else
-                    for (const list_rebro* e : {f[k + ahead / 2].lt, f[k + ahead / 2].rt}) askends(e);
-            }
+            if (!o.tsv && k + ahead / 2 < m)
+                for (const list_rebro* e : {f[k + ahead / 2].lt, f[k + ahead / 2].rt}) askends(e);
             if (o.tsv)
                 out_tsv(static_cast<int>(f[k].x), static_cast<int>(f[k].y), f[k].lt, f[k].rt);
             else

@@ -75,41 +75,34 @@ char* putint(char* p, long v) {
     return p + 24 - k;
 }
 
-// Each edge's four fields of the table as one slot, made once: a side of a line is then
-// one copy from one cache line. A slot holds its length in the last byte.
-constexpr std::size_t slot = 64;
-std::vector<char> edgetext;
+// Each edge's four fields of the table as one slot, made once and found by the edge's
+// address: a side of a line is then one look-up and one copy from one cache line. Open
+// addressing in a table at most half full, a slot's place the high bits of the address's
+// Fibonacci product; a slot holds the address, the text and, in its last byte, its length.
+struct alignas(64) slot {
+    const list_rebro* r;
+    char t[55];
+    unsigned char n;
+};
+static_assert(sizeof(slot) == 64);
+std::vector<slot> slots;
+int slotbits = 1;
 constexpr char none[] = "\t-\t-\t-\t-";
 
-// Each edge's number by its address, for the answers of the record: open addressing in a
-// table at most half full, its place the address's high bits of a Fibonacci product.
-struct keyed {
-    const list_rebro* r;
-    int n;
-};
-std::vector<keyed> bykey;
-int keybits = 1;
-
-std::size_t keyplace(const list_rebro* r) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull) >> (64 - keybits));
+std::size_t place(const list_rebro* r) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull) >> (64 - slotbits));
 }
 
-int numberof(const list_rebro* r) {
-    if (!r) return -1;
-    const std::size_t mask = bykey.size() - 1;
-    std::size_t i = keyplace(r);
-    while (bykey[i].r != r) i = (i + 1) & mask;
-    return bykey[i].n;
-}
-
-char* putedge(char* p, int id) {
-    if (id < 0) {
+char* putedge(char* p, const list_rebro* r) {
+    if (!r) {
         std::memcpy(p, none, 8);
         return p + 8;
     }
-    const char* t = edgetext.data() + slot * static_cast<std::size_t>(id);
-    std::memcpy(p, t, slot - 1);
-    return p + static_cast<unsigned char>(t[slot - 1]);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = place(r);
+    while (slots[i].r != r) i = (i + 1) & mask;
+    std::memcpy(p, slots[i].t, sizeof slots[i].t);
+    return p + slots[i].n;
 }
 }  // namespace
 
@@ -159,45 +152,37 @@ void out_line(const list* l) {
 }
 
 void out_edges(list_rebro* const* edge, int n) {
-    keybits = 1;
-    while ((std::size_t{1} << keybits) < 2 * static_cast<std::size_t>(n)) ++keybits;
-    bykey.assign(std::size_t{1} << keybits, keyed{nullptr, -1});
+    slotbits = 1;
+    while ((std::size_t{1} << slotbits) < 2 * static_cast<std::size_t>(n)) ++slotbits;
+    slots.assign(std::size_t{1} << slotbits, slot{});
     for (int i = 0; i < n; ++i) {
-        std::size_t k = keyplace(edge[i]);
-        while (bykey[k].r) k = (k + 1) & (bykey.size() - 1);
-        bykey[k] = {edge[i], i};
-    }
-    edgetext.assign(slot * static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        char* t = edgetext.data() + slot * static_cast<std::size_t>(i);
-        char* p = t;
         const list_rebro* r = edge[i];
+        std::size_t k = place(r);
+        while (slots[k].r) k = (k + 1) & (slots.size() - 1);
+        slot& s = slots[k];
+        s.r = r;
+        char* p = s.t;
         for (float f : {r->a->x, r->a->y, r->b->x, r->b->y}) {
             *p++ = '\t';
             p = putint(p, static_cast<long>(f));
         }
-        t[slot - 1] = static_cast<char>(p - t);
+        s.n = static_cast<unsigned char>(p - s.t);
     }
 }
 
 void out_ahead(const list_rebro* lt, const list_rebro* rt) {
     for (const list_rebro* r : {lt, rt})
-        if (r) __builtin_prefetch(&bykey[keyplace(r)]);
-}
-
-void out_soon(const list_rebro* lt, const list_rebro* rt) {
-    for (const list_rebro* r : {lt, rt})
-        if (r) __builtin_prefetch(edgetext.data() + slot * static_cast<std::size_t>(numberof(r)));
+        if (r) __builtin_prefetch(&slots[place(r)]);
 }
 
 void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt) {
-    char* p = room(2 * slot + 32);
+    char* p = room(2 * sizeof(slot) + 32);
     char* s = p;
     p = putint(p, x);
     *p++ = '\t';
     p = putint(p, y);
-    p = putedge(p, numberof(lt));
-    p = putedge(p, numberof(rt));
+    p = putedge(p, lt);
+    p = putedge(p, rt);
     *p++ = '\n';
     used += static_cast<std::size_t>(p - s);
 }
