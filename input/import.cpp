@@ -41,9 +41,9 @@ int importedges() {
     if (!ok) {
         // The file and the line where they fit the box's line, the line alone where not.
         std::string why = edgewhy(r.fault, form_limits, true);
-        std::string line = std::to_string(r.fault.line);
-        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + line : "") + ": " + why;
-        if (t.size() > 72) t = r.fault.line ? "Строка "_cp + line + ": " + why : why;
+        std::string lineno = std::to_string(r.fault.line);
+        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + lineno : "") + ": " + why;
+        if (t.size() > 72) t = r.fault.line ? "Строка "_cp + lineno + ": " + why : why;
         message(0, t.c_str());
         sfree(name);
         return 0;

@@ -30,7 +30,8 @@ std::FILE* openin(const char* name) {
 }
 
 void refuse(const char* name, const edgefault& f, bool points) {
-    std::string where = std::string(shownname(name)) + (f.line > 0 ? ":" + std::to_string(f.line) : "");
+    std::string where = shownname(name);
+    if (f.line > 0) where.append(":").append(std::to_string(f.line));
     say(where + ": " + edgewhy(f, wide_limits, true, points));
 }
 

@@ -166,7 +166,7 @@ int eight_bit_alt(unsigned code) {
 
 // The X10 mouse report: Esc [ M and three events, each a value + 32 (button, column,
 // row); a terminal in the UTF-8 extension (1005) sends the larger ones as characters.
-void x10_part(kbd_state& s, const kbd_event& e) {
+static void x10_part(kbd_state& s, const kbd_event& e) {
     if (e.fn || e.code < 32) {   // not a report after all: dropped, the event goes on
         s.held = 0;
         s.nseq = 0;

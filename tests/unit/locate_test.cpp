@@ -131,7 +131,7 @@ std::string check(const std::vector<float>& heights, const std::vector<const lis
     const list_rebro* rt = edge(r);
     if (lt == reinterpret_cast<const list_rebro*>(1) || rt == reinterpret_cast<const list_rebro*>(1))
         return "an edge not in the graph";
-    if (heights.empty() || y < heights.front() || y > heights.back())
+    if (heights.empty() || float(y) < heights.front() || float(y) > heights.back())
         return lt || rt ? "a boundary outside the graph's band" : "";
     std::size_t i = std::lower_bound(heights.begin(), heights.end(), float(y)) - heights.begin();
     if (i == 0) i = 1;
