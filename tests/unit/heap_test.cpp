@@ -15,6 +15,8 @@
 
 #include "platform/heap.h"
 
+#include "tests/support/needs.h"
+
 namespace {
 // The flags of the mapping that holds address p, from /proc/self/smaps.
 std::string flagsat(const void* p) {
@@ -47,7 +49,7 @@ TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
 #endif
-    if (!offered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
+    NEEDS_OR_SKIP(offered(), "the kernel offers no transparent huge pages");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
