@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/language.h"
 #include "platform/options.h"
+#include "platform/outfile.h"
 #include "geometry/crossing.h"
 #include "geometry/geometry.h"
 #include "task/report.h"
@@ -122,6 +123,14 @@ const optdef optdefs[] = {
 };
 constexpr int noptdefs = static_cast<int>(sizeof optdefs / sizeof optdefs[0]);
 
+// The refusal of an option given without its value.
+std::string novalue(int code) {
+    switch (code) {
+    case o_svg: return tr("после --svg нужно имя файла"_cp, "--svg needs a file name");
+    default: return tr("параметру нужно значение"_cp, "the option needs a value");
+    }
+}
+
 [[noreturn]] void usage(const std::string& why) {
     say("zok-locate: " + why);
     say(tr("Справка: zok-locate --help"_cp, "See zok-locate --help."));
@@ -157,10 +166,10 @@ options parse(int argc, char** argv) {
         case o_help: o.help = true; break;
         case o_version: o.version = true; break;
         case o_svg:
-            if (!*r.value) usage(tr("после --svg нужно имя файла"_cp, "--svg needs a file name"));
+            if (!*r.value) usage(novalue(o_svg));
             o.svg = r.value;
             break;
-        case opt_novalue: usage(tr("после --svg нужно имя файла"_cp, "--svg needs a file name"));
+        case opt_novalue: usage(novalue(r.which));
         case opt_ambiguous:
             usage(tr("неоднозначный параметр "_cp, "ambiguous option ") + r.text + " (" + meanings(r.text) + ")");
         case opt_nottaking: usage(tr("у параметра нет значения: "_cp, "the option takes no value: ") + r.text);
@@ -230,21 +239,15 @@ void warnmeeting(const char* name, const std::string& values) {
         meetpoint(m, 2) + ": the answers may be wrong");
 }
 
-// Where the picture goes: "-" is standard output; a name under /dev or /proc, or one that
-// is there but not a regular file (a pipe, a terminal), is written in place, as such files
-// cannot be replaced; any other file is replaced whole or not at all.
+// Where the picture goes: standard output for "-" and for a name of the file it is; a
+// pipe, a terminal or a device in place; any other file replaced whole or not at all.
 int writepicture(const char* name, const char* doc, std::size_t len) {
-    if (std::strcmp(name, "-") == 0) {
-        out_bytes(doc, len);
-        return 0;
+    switch (out_place(name)) {
+    case to_stdout: out_bytes(doc, len); return 0;
+    case in_place: return out_in_place(name, doc, len);
+    case replaced: break;
     }
-    if (std::strncmp(name, "/dev/", 5) != 0 && std::strncmp(name, "/proc/", 6) != 0 && file_size(name) != -EINVAL)
-        return file_replace(name, doc, len);
-    std::FILE* f = std::fopen(name, "wb");
-    if (!f) return errno;
-    int err = std::fwrite(doc, 1, len, f) == len ? 0 : errno;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-    return err;
+    return file_replace(name, doc, len);
 }
 
 // The picture, with every point's report in the text it reads the points from.
@@ -297,7 +300,7 @@ int run(int argc, char** argv) {
     dsyms = keep.data();
     // The warning about edges that meet comes before the results text; without that text,
     // a tree built from ranks has shown the edges planar and spares the check.
-    const bool text = !(o.svg && std::strcmp(o.svg, "-") == 0);   // else the picture is the output
+    const bool text = !(o.svg && std::strcmp(o.svg, "-") == 0);   // else the picture is all the output
     if (o.tree && text) {
         warnmeeting(o.edges, values);
         treetext();

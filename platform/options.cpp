@@ -50,26 +50,31 @@ void opt_start(const optdef* d, int n) {
 optread opt_next(int argc, char** argv) {
     int at = -1;
     int c = getopt_long(argc, argv, shorts.c_str(), longs.data(), &at);
-    if (c == -1) return {opt_end, nullptr, nullptr};
+    if (c == -1) return {opt_end, nullptr, nullptr, 0};
     const char* text = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-    if (c == ':') return {opt_novalue, nullptr, text};
+    if (c == ':') {
+        int which = 0;
+        for (int k = 0; k < ndefs; ++k)
+            if (defs[k].code == optopt || (defs[k].letter && defs[k].letter == optopt)) which = defs[k].code;
+        return {opt_novalue, nullptr, text, which};
+    }
     if (c == '?') {
         if (std::strncmp(text, "--", 2) == 0) {
             bool exact = false;
             int n = matches(text, &exact);
-            if (n > 1 && !exact) return {opt_ambiguous, nullptr, text};
-            if (n >= 1) return {opt_nottaking, nullptr, text};
+            if (n > 1 && !exact) return {opt_ambiguous, nullptr, text, 0};
+            if (n >= 1) return {opt_nottaking, nullptr, text, 0};
         }
         static char one[3] = "-?";
         if (optopt > 0 && optopt < 128 && std::strncmp(text, "--", 2) != 0) {
             one[1] = static_cast<char>(optopt);
-            return {opt_unknown, nullptr, one};
+            return {opt_unknown, nullptr, one, 0};
         }
-        return {opt_unknown, nullptr, text};
+        return {opt_unknown, nullptr, text, 0};
     }
     for (int k = 0; k < ndefs; ++k)
-        if (defs[k].code == c || (defs[k].letter && defs[k].letter == c)) return {defs[k].code, optarg, text};
-    return {opt_unknown, nullptr, text};
+        if (defs[k].code == c || (defs[k].letter && defs[k].letter == c)) return {defs[k].code, optarg, text, 0};
+    return {opt_unknown, nullptr, text, 0};
 }
 
 int opt_operands() { return optind; }

@@ -22,6 +22,7 @@ struct optread {
     int code;            // a definition's code or one of the values above
     const char* value;   // the option's value, when it takes one
     const char* text;    // the argument at fault, for the messages
+    int which;           // opt_novalue: the code of the option without its value
 };
 
 // Starts reading argv anew with the n definitions of defs (kept until the reading ends).
