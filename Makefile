@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps deps-run locales build build-asan run test test-plain test-asan test-clang bench clean
 .PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
-.PHONY: install package reproducible help
+.PHONY: install package reproducible warnings help
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
@@ -162,6 +162,17 @@ package: deps
 	cd build/package/zok-$(VERSION) && dpkg-buildpackage -us -uc
 	lintian -I --pedantic build/package/zok_$(VERSION)_*.changes
 
+# The programs built with GCC and with clang, at -O2 and at -O3, every warning an error
+# (make test builds at -O2 with GCC and without optimisation with clang only).
+warnings: deps-run
+	@$(call install_missing,clang)
+	for c in g++ clang++; do for o in O2 O3; do \
+	  cmake -S . -B build-warn-$$c-$$o -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=$$c "-DCMAKE_CXX_FLAGS=-$$o" \
+	    -DBUILD_TESTING=OFF -DZOK_WERROR=ON >/dev/null && \
+	  cmake --build build-warn-$$c-$$o -j $(JOBS) --target zok zok-locate >/dev/null || exit 1; \
+	done; done
+	@echo "zok and zok-locate without a warning: GCC and clang, -O2 and -O3"
+
 # The programs built twice, from copies of the source in two directories of different
 # names, each with a build tree of its own: the two must be the same to the byte.
 reproducible: deps-run
@@ -176,7 +187,7 @@ reproducible: deps-run
 	@echo "zok and zok-locate the same to the byte from both directories"
 
 clean:
-	rm -rf build build-asan build-clang build-repro
+	rm -rf build build-asan build-clang build-repro build-warn-*
 clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
@@ -246,6 +257,7 @@ help:
 	@echo "make install      the program and its manual page into PREFIX (/usr/local); DESTDIR stages"
 	@echo "make package      the Debian package build/package/zok_VERSION_ARCH.deb (debhelper), lintian on it"
 	@echo "make reproducible the programs built in two directories, compared to the byte"
+	@echo "make warnings     the programs built by GCC and clang at -O2 and -O3, warnings as errors"
 	@echo "make pictures     the example pictures in build/pictures (SVG and PNG)"
 	@echo "make bench        the benchmark, and the comparison with CGAL"
 	@echo "make fuzz         every fuzz target for FUZZ_TIME seconds (600), FUZZ_JOBS at a time (3)"
@@ -256,6 +268,6 @@ help:
 	@echo "make deps         install the missing Debian packages and generate the test locales"
 	@echo "make deps-run     install the missing Debian packages the program needs"
 	@echo "make locales      the same as make deps"
-	@echo "make clean        remove build/, build-asan/, build-clang/, build-repro/ and build-fuzz/"
+	@echo "make clean        remove build/, build-asan/, build-clang/, build-repro/, build-warn-*/ and build-fuzz/"
 	@echo "make clean-fuzz   remove build-fuzz/"
 	@echo "make help         this list"
