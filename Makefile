@@ -20,8 +20,9 @@ PACKAGES += clang libclang-rt-14-dev
 # results back through libpng and expat.
 PACKAGES += librsvg2-bin libpng-dev libexpat1-dev
 # The package: built with debhelper (dpkg-buildpackage, fakeroot for a user who is not
-# root), checked by lintian; man and mandoc check the pages; file tells a stripped program.
-PACKAGES += dpkg-dev debhelper fakeroot lintian file man-db mandoc
+# root) from the files git knows, checked by lintian; man and mandoc check the pages; file
+# tells a stripped program.
+PACKAGES += git dpkg-dev debhelper fakeroot lintian file man-db mandoc
 # The program in a real xterm (Alt as xterm sends it): a virtual X server and the X test
 # extension's keyboard.
 PACKAGES += xvfb xterm xdotool
