@@ -17,6 +17,8 @@
 
 #include "tests/support/needs.h"
 
+// Not in the sanitizer build: the sanitizer's allocator does not take the C library's heap settings.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // The flags of the mapping that holds address p, from /proc/self/smaps.
 std::string flagsat(const void* p) {
@@ -46,9 +48,6 @@ bool offered() {
 }  // namespace
 
 TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
-#endif
     NEEDS_OR_SKIP(offered(), "the kernel offers no transparent huge pages");
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -69,3 +68,4 @@ TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not advised, 3: no block, 4: the block's mapping is not marked "
                                          "for huge pages, 5: the block lost its contents";
 }
+#endif

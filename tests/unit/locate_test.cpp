@@ -279,10 +279,9 @@ TEST(Locate, ManyBatchesAnswerAsOnePointAtATime) {
 // Memory: a graph of 60,000 edges in too small an address space ends with the message and
 // exit code 1, whatever container runs out; in a limited one that suffices it answers as
 // without a limit (the heap's huge-page stretch is not asked for where it could not grow).
+// Not in the sanitizer build: the sanitizer's own reserve of address space leaves no room to limit.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(Locate, LimitedAddressSpace) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own reserve of address space leaves no room to limit";
-#endif
     std::string dir = temp_dir();
     std::string edges;
     for (int x = -30000; x < 30000; ++x)
@@ -300,3 +299,4 @@ TEST(Locate, LimitedAddressSpace) {
     EXPECT_EQ(none.out, "");
     std::filesystem::remove_all(dir);
 }
+#endif
