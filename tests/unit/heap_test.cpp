@@ -3,6 +3,7 @@
 // Run in a child, since the advice changes the C library's heap for the whole process.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,5 +68,43 @@ TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not advised, 3: no block, 4: the block's mapping is not marked "
                                          "for huge pages, 5: the block lost its contents";
+}
+
+// Under a limit on the address space (or the data) of less than eight times the room the
+// heap would grow by, the advice is not given: the heap could not grow by its pad, and the
+// C library would ask for the pad again at every block. Blocks still come as before. With
+// eight times the room and more, it is given.
+TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
+    const std::size_t room = std::size_t(256) << 20;
+    struct {
+        int which;
+        double times;
+        bool advised;
+    } cases[] = {
+        {RLIMIT_AS, 2, false}, {RLIMIT_AS, 4, false}, {RLIMIT_AS, 7.9, false},
+        {RLIMIT_DATA, 3, false}, {RLIMIT_AS, 8.5, true}, {RLIMIT_DATA, 12, true},
+    };
+    for (auto& c : cases) {
+        if (c.advised && !offered()) continue;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit r{};
+            r.rlim_cur = r.rlim_max = static_cast<rlim_t>(static_cast<double>(room) * c.times);
+            if (setrlimit(c.which, &r) != 0) _exit(6);
+            bool advised = heap_huge(room);
+            auto* b = static_cast<unsigned char*>(std::malloc(8 << 20));
+            if (!b) _exit(3);
+            std::memset(b, 0x5a, 8 << 20);
+            std::free(b);
+            _exit(advised == c.advised ? 0 : 7);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << (c.which == RLIMIT_AS ? "address space " : "data ") << c.times
+                                          << " times the room; 3: no block, 6: no limit set, 7: the advice "
+                                          << (c.advised ? "not given" : "given");
+    }
 }
 #endif
