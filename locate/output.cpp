@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "locate/locate.h"
+#include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/language.h"
 #include "geometry/geometry.h"
 
 namespace {
@@ -41,6 +43,34 @@ void makeenc() {
         std::memcpy(enc.b[c], out, enc.n[c]);
     }
     enc.made = true;
+}
+
+// The results text's words where the locale cannot spell Russian: each phrase by its
+// English one, the heads of the report's lines kept as long as they are, so that a report
+// keeps its layout.
+struct phrase {
+    const char* ru;
+    const char* en;
+};
+const phrase english[] = {
+    {"Предобработка : Дерево поиска построено"_cp, "Preprocessing : the search tree is built"},
+    {"Локализация точки"_cp, "Location of point"},
+    {"Левая  граница ->"_cp, "Left  boundary ->"},
+    {"Правая граница ->"_cp, "Right boundary ->"},
+    {"отсутствует..."_cp, "none..."},
+    {"Левое поддерево :"_cp, "Left subtree :"},
+    {"Правое поддерево :"_cp, "Right subtree :"},
+    {"Медиана :"_cp, "Median :"},
+    {"Ребро :"_cp, "Edge :"},
+    {"пусто..."_cp, "empty..."},
+};
+int inenglish = -1;   // -1: not decided yet
+
+std::string toenglish(std::string t) {
+    for (const phrase& p : english)
+        for (std::size_t at = t.find(p.ru); at != std::string::npos; at = t.find(p.ru, at))
+            t.replace(at, std::strlen(p.ru), p.en);
+    return t;
 }
 
 char* room(std::size_t n) {
@@ -120,6 +150,14 @@ void out_line(const list* l) {
     if (!enc.made) makeenc();
     int n = 78;
     while (n > 0 && l->dat[n - 1].ch == ' ') --n;
+    if (inenglish < 0) inenglish = lang_russian() ? 0 : 1;
+    if (inenglish) {
+        std::string t;
+        for (int k = 0; k < n; ++k) t += static_cast<char>(l->dat[k].ch);
+        t = tolocale(toenglish(t)) + "\n";
+        out_bytes(t.data(), t.size());
+        return;
+    }
     char* p = room(4 * 78 + 1);
     static_assert(sizeof(local1) == 2);
     // Every byte through the table, ASCII too (itself there): no test to guess wrong.
@@ -200,7 +238,9 @@ std::string tolocale(const std::string& cp) {
     return r;
 }
 
-void say(const std::string& cp) {
-    std::string s = tolocale(cp) + "\n";
+std::string tr(const char* ru, const char* en) { return lang_text(ru, en); }
+
+void say(const std::string& text) {
+    std::string s = text + "\n";
     std::fwrite(s.data(), 1, s.size(), stderr);
 }

@@ -165,7 +165,8 @@ char* svgpicture(const char* values, long* len) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < sh.size(); ++i) {
         const shown& q = sh[i];
-        names.push_back(std::to_string(q.p.n) + (q.inside ? "" : " " + pointname(q.p.x, q.p.y)));
+        names.push_back(std::to_string(q.p.n));
+        if (!q.inside) names.back().append(" ").append(pointname(q.p.x, q.p.y));
         const circ& c = objects[i];
         // The numbers of the points outside stay outside, off the graph.
         labels.push_back(fit_label(fit, c.x, c.y, c.r, textwidth(names.back(), z.label, true), z.label,

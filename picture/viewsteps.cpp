@@ -33,7 +33,9 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
 }
 
 std::string edgetext(const list_rebro* e) {
-    return "(" + whole(e->a->x) + "," + whole(e->a->y) + ")-(" + whole(e->b->x) + "," + whole(e->b->y) + ")";
+    std::string s = "(";
+    s += whole(e->a->x) + "," + whole(e->a->y) + ")-(" + whole(e->b->x) + "," + whole(e->b->y) + ")";
+    return s;
 }
 
 std::string steptext(const step& s, int number, float x, float y) {

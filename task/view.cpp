@@ -84,7 +84,11 @@ plot compose() {
     return s;
 }
 
-std::string pointtext(double x, double y) { return "(" + whole(x) + "," + whole(y) + ")"; }
+std::string pointtext(double x, double y) {
+    std::string s = "(";
+    s += whole(x) + "," + whole(y) + ")";
+    return s;
+}
 
 // The comment: the step or the answer while walking, a note, else where the cursor is.
 std::string comment() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/inputkit.h"
+#include "tests/support/locales.h"
 #include "tests/support/scenario.h"
 #include "tests/support/tmux.h"
 #include "tests/support/workdir.h"
@@ -205,13 +206,9 @@ TEST_F(view_test, PlainCharactersWithoutBrailleOrHalfBlocks) {
 
 // KOI8-R has the half blocks but no braille: the dots go two to a cell.
 TEST_F(view_test, HalfBlocksInKoi8r) {
-    std::string loc = temp_dir();
-    if (std::system(("localedef -i ru_RU -f KOI8-R " + loc + "/ru_RU.KOI8-R >/dev/null 2>&1").c_str()) != 0) {
-        std::filesystem::remove_all(loc);
-        GTEST_SKIP() << "localedef cannot build ru_RU.KOI8-R here";
-    }
+    NEEDS_LOCALE("ru_RU.KOI8-R");
     tmux_opts o;
-    o.env = {"LOCPATH=" + loc, "LANG=ru_RU.KOI8-R"};
+    o.env = {"LANG=ru_RU.KOI8-R"};
     run = tmux_start("while [ ! -e go ]; do sleep 0.02; done; exec \"$ZOK\" 1 2", o);
     tmux_record(run);
     put_file(run.dir + "/go", "");
@@ -231,7 +228,6 @@ TEST_F(view_test, HalfBlocksInKoi8r) {
     for (int t = 0; t < 3000 && halves() < before + 20; t += 50)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string out = get_file(run.dir + "/output");
-    std::filesystem::remove_all(loc);
     EXPECT_GE(halves(), before + 20) << "the edges in half blocks";
     EXPECT_EQ(out.find("\xE2\xA1"), std::string::npos) << "no braille in UTF-8";
 }

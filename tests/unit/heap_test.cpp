@@ -16,6 +16,10 @@
 
 #include "platform/heap.h"
 
+#include "tests/support/needs.h"
+
+// Not in the sanitizer build: the sanitizer's allocator does not take the C library's heap settings.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // The flags of the mapping that holds address p, from /proc/self/smaps.
 std::string flagsat(const void* p) {
@@ -45,10 +49,7 @@ bool offered() {
 }  // namespace
 
 TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
-#endif
-    if (!offered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
+    NEEDS_OR_SKIP(offered(), "the kernel offers no transparent huge pages");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -74,9 +75,6 @@ TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
 // C library would ask for the pad again at every block. Blocks still come as before. With
 // eight times the room and more, it is given.
 TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
-#endif
     const std::size_t room = std::size_t(256) << 20;
     struct {
         int which;
@@ -109,3 +107,4 @@ TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
                                           << (c.advised ? "not given" : "given");
     }
 }
+#endif

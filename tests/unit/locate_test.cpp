@@ -60,7 +60,9 @@ TEST(Locate, EveryInputErrorNamedBeforeAnyOutput) {
         {"0 0 1 1\n", "1 1\n", "!e.txt q.txt q.txt", 2, "лишний файл q.txt"},
         {"0 0 1 1\n", "1 1\n", "!--tsv", 2, "не указан файл рёбер"},
         {"0 0 1 1\n", "1 1\n", "--svg nodir/x.svg", 1, "nodir/x.svg: не удалось записать рисунок"},
-        {"1\x01" "0\x01" "0\x01" "1\x01" "\n", "1 1\n", "", 1, "e.txt:1: файл данных не соответствует формату"},
+        {"1\x01" "0\x01" "0\x01" "1\x01" "\n", "1 1\n", "", 1, "e.txt:1: рёбер 1, а координат 3 (нужно 4)"},
+        {"1\x01" "0\x01" "0\x01" "1\x01" "x\x01" "\n", "1 1\n", "", 1,
+         "e.txt:1: ребро 1, значение \"x\": нужно целое число 0..9999"},
     };
     for (auto& c : cases) {
         std::filesystem::remove(dir + "/e.txt");
@@ -96,16 +98,16 @@ TEST(Locate, EveryInputErrorNamedBeforeAnyOutput) {
     r = run_locate(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("Использование: zok-locate"), std::string::npos);
-    // A locale that is not installed gives way to UTF-8, so KOI8-R is made for the test.
-    if (std::string loc = make_locale("ru_RU.KOI8-R", "ru_RU", "KOI8-R"); !loc.empty()) {
-        r = run_locate(dir, "--help", "", "ru_RU.KOI8-R LOCPATH=" + loc);
-        std::filesystem::remove_all(loc);
-        EXPECT_EQ(r.code, 0);
-        EXPECT_EQ(r.out.find("Использование"), std::string::npos) << "not UTF-8 under KOI8-R";
-        EXPECT_NE(r.out.find("\xe9\xd3\xd0\xcf\xcc\xd8\xda\xcf\xd7\xc1\xce\xc9\xc5"), std::string::npos)
-            << "the KOI8-R bytes of the word";
-    }
     std::filesystem::remove_all(dir);
+    // A locale that is not installed gives way to UTF-8: KOI8-R must be there.
+    NEEDS_LOCALE("ru_RU.KOI8-R");
+    dir = temp_dir();
+    r = run_locate(dir, "--help", "", "ru_RU.KOI8-R");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.find("Использование"), std::string::npos) << "not UTF-8 under KOI8-R";
+    EXPECT_NE(r.out.find("\xe9\xd3\xd0\xcf\xcc\xd8\xda\xcf\xd7\xc1\xce\xc9\xc5"), std::string::npos)
+        << "the KOI8-R bytes of the word";
 }
 
 namespace {
@@ -136,7 +138,7 @@ std::string check(const std::vector<float>& heights, const std::vector<const lis
     auto want = brute::bounds(x, y);
     if (lt != want.first) return "the left boundary is not the exact scan's";
     if (rt != want.second) return "the right boundary is not the exact scan's";
-    if (heights.empty() || y < heights.front() || y > heights.back())
+    if (heights.empty() || float(y) < heights.front() || float(y) > heights.back())
         return lt || rt ? "a boundary outside the graph's band" : "";
     std::size_t i = std::lower_bound(heights.begin(), heights.end(), float(y)) - heights.begin();
     if (i == 0) i = 1;
@@ -281,10 +283,9 @@ TEST(Locate, ManyBatchesAnswerAsOnePointAtATime) {
 // Memory: a graph of 60,000 edges in too small an address space ends with the message and
 // exit code 1, whatever container runs out; in a limited one that suffices it answers as
 // without a limit (the heap's huge-page stretch is not asked for where it could not grow).
+// Not in the sanitizer build: the sanitizer's own reserve of address space leaves no room to limit.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(Locate, LimitedAddressSpace) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own reserve of address space leaves no room to limit";
-#endif
     std::string dir = temp_dir();
     std::string edges;
     for (int x = -30000; x < 30000; ++x)
@@ -302,3 +303,4 @@ TEST(Locate, LimitedAddressSpace) {
     EXPECT_EQ(none.out, "");
     std::filesystem::remove_all(dir);
 }
+#endif

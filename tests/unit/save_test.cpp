@@ -24,6 +24,7 @@
 #include "tests/support/keymix.h"
 #include "tests/support/picture.h"
 #include "tests/support/workdir.h"
+#include "tests/support/needs.h"
 
 namespace {
 using keys = std::vector<int>;
@@ -250,7 +251,7 @@ TEST_F(SaveExport, NameInTheLocaleEncoding) {
 
 TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     small_fs fs("fs", 64 * 1024);
-    if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    NEEDS_OR_SKIP(fs.mounted, "mounting a tmpfs is not allowed here");
     std::filesystem::current_path("fs");
     fill_up("filler", 0);
     chain text(60, "строка ");

@@ -220,7 +220,7 @@ TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
         ASSERT_TRUE(root_tree);
         ASSERT_TRUE(fromranks(root_tree)) << "set " << s << ": no descent array";
         std::vector<const list_rebro*> es;
-        for (const list_rebro* r = listreb; r; r = r->next) es.push_back(r);
+        for (const list_rebro* e = listreb; e; e = e->next) es.push_back(e);
         std::vector<float> ys{bymin, bymax};
         splits(root_tree, &ys);
         std::uniform_real_distribution<float> c(-50.0f, 10050.0f);
@@ -230,10 +230,10 @@ TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
             pts.push_back({c(g), c(g)});
             pts.push_back({float(ci(g)), float(ci(g))});
             pts.push_back({c(g), ys[g() % ys.size()]});
-            const list_rebro* r = es[g() % es.size()];
-            std::uniform_real_distribution<float> h(r->a->y, r->b->y);
+            const list_rebro* e = es[g() % es.size()];
+            std::uniform_real_distribution<float> h(e->a->y, e->b->y);
             float y = k % 3 ? h(g) : std::round(h(g));
-            float x = float(r->a->x + (double(y) - r->a->y) * (r->b->x - r->a->x) / (r->b->y - r->a->y));
+            float x = float(e->a->x + (double(y) - e->a->y) * (e->b->x - e->a->x) / (e->b->y - e->a->y));
             for (int d = -3; d <= 3; ++d) {
                 float xd = x;
                 for (int u = 0; u < std::abs(d); ++u) xd = std::nextafter(xd, d < 0 ? -1e30f : 1e30f);

@@ -149,12 +149,12 @@ TEST(ViewDraw, EachLocatedPointsCellIsMarked) {
             std::vector<cell> cells;
             draw(s, v, cells);
             int shown = 0;
-            for (const pic::point& p : s.pts) {
+            for (const pic::point& q : s.pts) {
                 int col, row;
-                if (!cellof(v, p.x, p.y, &col, &row)) continue;
+                if (!cellof(v, q.x, q.y, &col, &row)) continue;
                 ++shown;
                 const cell& x = cells[static_cast<std::size_t>(row * g.cols + col)];
-                EXPECT_EQ(x.ink, i_point) << p.n;
+                EXPECT_EQ(x.ink, i_point) << q.n;
                 EXPECT_EQ(x.label, 0) << "a number never covers a point";
             }
             EXPECT_GT(shown, 0);
@@ -193,9 +193,9 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
             draw(s, v, cells);
             for (int j = 0; j < braille.rows * 4; ++j)
                 for (int i = 0; i < braille.cols * 2; ++i) {
-                    const cell& x = cells[static_cast<std::size_t>(j / 4 * braille.cols + i / 2)];
-                    if (!lit(cells, v, i, j) || (x.ink != i_left && x.ink != i_right)) continue;
-                    const list_rebro* e = x.ink == i_left ? lt : rt;
+                    const cell& at = cells[static_cast<std::size_t>(j / 4 * braille.cols + i / 2)];
+                    if (!lit(cells, v, i, j) || (at.ink != i_left && at.ink != i_right)) continue;
+                    const list_rebro* e = at.ink == i_left ? lt : rt;
                     ASSERT_NE(e, nullptr) << "a boundary drawn where the search found none";
                     // A cell takes its strongest ink for all its dots: one of them is on the edge.
                     double best = INFINITY;

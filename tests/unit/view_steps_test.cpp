@@ -37,7 +37,7 @@ std::vector<std::pair<float, float>> probes(std::mt19937& g, const std::vector<s
     for (std::size_t k = 0; k < es.size() && k < 60; ++k) {
         const seg& s = es[k];
         p.push_back({float(s.x0), float(s.y0)});
-        p.push_back({(s.x0 + s.x1) / 2.0f, (s.y0 + s.y1) / 2.0f});
+        p.push_back({float(s.x0 + s.x1) / 2.0f, float(s.y0 + s.y1) / 2.0f});
         p.push_back({float(ci(g)), float(s.y1)});
     }
     return p;
