@@ -22,6 +22,19 @@
 #include "textmem/stream.h"
 
 namespace {
+int numtext(float v, char* buf);
+}  // namespace
+
+int coordtext(float v, char* buf) {
+    int n = numtext(v, buf);
+    if (buf[0] == '0') {
+        std::memcpy(buf, " 0", 3);
+        n = 2;
+    }
+    return n;
+}
+
+namespace {
 constexpr int fill = 18;    // blank cells of every new line, and the plain headings
 constexpr int label = 23;
 constexpr int number = 30;
@@ -59,15 +72,6 @@ int numtext(float v, char* buf) {
     return static_cast<int>(end - buf);
 }
 
-// A number of an edge or a query point: the value zero is written " 0".
-int coordtext(float v, char* buf) {
-    int n = numtext(v, buf);
-    if (buf[0] == '0') {
-        std::memcpy(buf, " 0", 3);
-        n = 2;
-    }
-    return n;
-}
 
 void outcoord(float v) {
     char buf[32];

@@ -8,25 +8,27 @@
 #include "memory/alloc.h"
 
 namespace {
-const char* lsvar = nullptr;   // next unread byte of the value string
-list* mstrpnt = nullptr;       // the line being written, always the stream's last line
-int mcurcol = 1;               // column of the next character
-int mmaxrow = 0;               // lines added since moutini
+// The stream's state is each thread's own: zok-locate's jobs write their reports at once,
+// each through a stream of its own.
+thread_local const char* lsvar = nullptr;   // next unread byte of the value string
+thread_local list* mstrpnt = nullptr;       // the line being written, always the stream's last line
+thread_local int mcurcol = 1;               // column of the next character
+thread_local int mmaxrow = 0;               // lines added since moutini
 
 // New lines are handed out from runs obtained a few at a time, each run twice as long as
 // the one before (up to maxrun): a long printout costs a few allocations instead of one
 // per line. A run's first line is always used first, so releasing the chain line by line
 // (clmem) releases every run, the unused tail of the last one included.
 constexpr int maxrun = 256;
-list* spare = nullptr;
-int nspare = 0;
-int runlen = 0;
+thread_local list* spare = nullptr;
+thread_local int nspare = 0;
+thread_local int runlen = 0;
 
 constexpr char sep = 1;
 
 // A blank line in the last fill attribute, copied into every new line.
-line blank;
-int blankatr = -1;
+thread_local line blank;
+thread_local int blankatr = -1;
 
 void blankline(list* l, int atr) {
     if (atr != blankatr) {
