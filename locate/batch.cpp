@@ -50,12 +50,12 @@ void bycurve(sorter* s, const short* xy, long from, long to) {
 }
 
 // The point (x, y) and its answers into f: by the ranks where the tree has them.
-void find(list_rebro* const* edge, bool blocks, float x, float y, found* f) {
+void find(list_rebro* const* edge, float x, float y, found* f) {
     f->x = x;
     f->y = y;
     if (edge) {
         int l, r;
-        rankedfind(root_tree, x, y, &l, &r, blocks);
+        rankedfind(root_tree, x, y, &l, &r);
         f->lt = l < 0 ? nullptr : edge[l];
         f->rt = r < 0 ? nullptr : edge[r];
         return;
@@ -77,25 +77,25 @@ list_rebro* const* edgenumbers(int* n) {
     return byid.data();
 }
 
-void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder, bool blocks) {
+void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder) {
     std::size_t n = static_cast<std::size_t>(to - from);
     list_rebro* const* edge = root_tree ? rankededges(root_tree) : nullptr;
     if (inorder || n < 4096) {
         for (std::size_t i = 0; i < n; ++i) {
             const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-            find(edge, blocks, p[0], p[1], &f[i]);
+            find(edge, p[0], p[1], &f[i]);
         }
         return;
     }
     bycurve(s, xy, from, to);
     for (std::uint32_t i : s->keys) {
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        find(edge, blocks, p[0], p[1], &f[i]);
+        find(edge, p[0], p[1], &f[i]);
     }
 }
 
-void locatebatch(const short* xy, long from, long to, bool inorder, bool blocks) {
+void locatebatch(const short* xy, long from, long to, bool inorder) {
     foundclear();
     found* f = foundgrow(static_cast<std::size_t>(to - from));
-    locateslice(&mine, xy, from, to, f, inorder, blocks);
+    locateslice(&mine, xy, from, to, f, inorder);
 }

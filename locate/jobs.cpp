@@ -90,11 +90,9 @@ void batches(job* j) {
     w.phase->arrive_and_wait();
     for (long from = 0; from < p.n && !w.stop; from += w.batch) {
         const long m = std::min(w.batch, p.n - from);
-        // The blocks of the fast descent pay only for many points in no order that keeps
-        // neighbours together (bench/descent_bench.cpp): the points as given, a long batch.
         const long per = (m + jobs - 1) / jobs;
         const long a = std::min(m, j->index * per), b = std::min(m, (j->index + 1) * per);
-        if (a < b) locateslice(&j->s, p.xy, from + a, from + b, w.record + a, p.inorder, p.inorder && m >= 4096);
+        if (a < b) locateslice(&j->s, p.xy, from + a, from + b, w.record + a, p.inorder);
         w.phase->arrive_and_wait();
         if (w.stop) return;
         const long pieces = (m + piece - 1) / piece, first = from / piece;

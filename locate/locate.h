@@ -71,16 +71,15 @@ void say(const std::string& text);
 // Location (locate/batch.cpp), in root_tree. edgenumbers gives the edges of the model (by
 // their ranks where the tree has them) and their count; locateslice fills f[0..to-from)
 // with the points xy[2i], xy[2i+1] for i in from..to and their answers, in the points'
-// order, located in an order that keeps the tree in the caches unless inorder, by the
-// fast descent's blocks where blocks (else node by node), sorting in s's arrays (each
-// job has its own); locatebatch empties the record of what was found (geometry/located.h)
+// order, located in an order that keeps the tree in the caches unless inorder, sorting in
+// s's arrays (each job has its own); locatebatch empties the record of what was found (geometry/located.h)
 // and locates the points into it.
 struct sorter {
     std::vector<std::uint32_t> keys, tmp, key, count;
 };
 list_rebro* const* edgenumbers(int* n);
-void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder, bool blocks);
-void locatebatch(const short* xy, long from, long to, bool inorder, bool blocks);
+void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder);
+void locatebatch(const short* xy, long from, long to, bool inorder);
 
 // The points located and their lines written (locate/jobs.cpp) by jobs threads at once,
 // in batches held in the record of what was found; the lines in the points' order, the

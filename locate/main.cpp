@@ -262,7 +262,7 @@ int writepicture(const char* name, const char* doc, std::size_t len) {
 
 // The picture, with every point and its answers in the record it reads them from.
 bool picture(const char* name, const std::string& values, const std::vector<short>& xy) {
-    locatebatch(xy.data(), 0, static_cast<long>(xy.size() / 2), false, false);
+    locatebatch(xy.data(), 0, static_cast<long>(xy.size() / 2), false);
     long len = 0;
     char* doc = svgpicture(values.c_str(), &len);
     foundclear();
