@@ -132,11 +132,11 @@ void cut(const std::vector<std::string>& lines, std::string* left, std::string* 
 }
 }  // namespace
 
-void out_table(list_rebro* const* edge, int n, bool tsv, bool reports, int parts) {
+void out_table(list_rebro* const* edge, int n, bool tsv, int parts) {
     tedge = edge;
     tedges = n;
     ttsv = tsv;
-    withreports = !tsv && reports;
+    withreports = false;
     slotbits = 1;
     while ((std::size_t{1} << slotbits) < 2 * static_cast<std::size_t>(n)) ++slotbits;
     slots.assign(std::size_t{1} << slotbits, slot{});
@@ -150,6 +150,10 @@ void out_table(list_rebro* const* edge, int n, bool tsv, bool reports, int parts
     }
     arenas.clear();
     arenas.resize(static_cast<std::size_t>(parts));
+}
+
+void out_reports(bool reports) {
+    withreports = !ttsv && reports;
     if (withreports) {
         // The point's line of a probe, whose numbers are both 1: "... 1  1".
         std::vector<std::string> probe = reportlinesof(1, 1, nullptr, nullptr);

@@ -108,13 +108,20 @@ struct part {
     std::string text;
     bool lead = false;   // the empty line put in front
     edgeread r;
+    std::vector<short> xy;   // its points
+    long lines = 0;          // its lines, the one put in front not counted
     bool ok = false, nomemory = false;
 };
 
-// A thread's part: running out of memory is told, not thrown, out of a thread.
+// A thread's part: its points and its lines; running out of memory is told, not thrown,
+// out of a thread.
 void parsepart(part* p, const edgelimits* lim) {
     try {
         p->ok = parse_points(p->text.data(), p->text.size(), *lim, &p->r);
+        if (!p->ok) return;
+        p->xy.resize(p->r.v.size());
+        std::transform(p->r.v.begin(), p->r.v.end(), p->xy.begin(), [](int v) { return static_cast<short>(v); });
+        p->lines = std::count(p->text.begin(), p->text.end(), '\n') - (p->lead ? 1 : 0);
     } catch (const ending&) {
         p->nomemory = true;
     } catch (const std::bad_alloc&) {
@@ -150,6 +157,8 @@ bool readpoints(const char* name, std::vector<short>* xy, bool none, int jobs) {
     long lines = 0;      // the lines of the pieces taken
     bool end = false, first = true, ok = true;
     std::vector<part> parts(static_cast<std::size_t>(jobs < 1 ? 1 : jobs));
+    // Pieces of 1 MB for one job, of 4 MB for each of several: fewer rounds of threads.
+    const std::size_t size = jobs > 1 ? 4 * piece : piece;
     while (ok && !(end && carry.empty())) {
         std::size_t made = 0;
         while (made < parts.size() && !(end && carry.empty())) {
@@ -158,7 +167,7 @@ bool readpoints(const char* name, std::vector<short>* xy, bool none, int jobs) {
             // The carry holds no line end: pieces are read until one comes, or the end.
             std::size_t cut = 0;
             while (!end) {
-                if (!more(f, &buf, piece, &end)) {
+                if (!more(f, &buf, size, &end)) {
                     refusefile(name, errno, true);
                     ok = false;
                     break;
@@ -191,11 +200,8 @@ bool readpoints(const char* name, std::vector<short>* xy, bool none, int jobs) {
                 ok = false;
                 break;
             }
-            const std::size_t at = xy->size();
-            xy->resize(at + p.r.v.size());
-            std::transform(p.r.v.begin(), p.r.v.end(), xy->begin() + static_cast<long>(at),
-                           [](int v) { return static_cast<short>(v); });
-            lines += std::count(p.text.begin(), p.text.end(), '\n') - extra;
+            xy->insert(xy->end(), p.xy.begin(), p.xy.end());
+            lines += p.lines;
         }
         parts.resize(static_cast<std::size_t>(jobs < 1 ? 1 : jobs));
     }

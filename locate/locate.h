@@ -36,13 +36,15 @@ void out_bytes(const char* s, std::size_t n);
 void out_line(const list* l);          // a line of the results text: cells up to the last
                                        // non-blank one, in the locale's encoding, LF; its
                                        // Russian words in English where the locale has none
-// The edges' texts (locate/edgetexts.cpp): out_table readies a slot for each of the n edges, found by its
-// address, for the table's four fields (tsv) or, where reports, for the lines of the
-// reports that name it; out_texts makes the texts of part of the parts of the edges (each
-// job one part, at once). out_tsv writes a point's line with its two answers, which must be
+// The edges' texts (locate/edgetexts.cpp): out_table readies a slot for each of the n
+// edges, found by its address, for the table's four fields (tsv) or for the lines of the
+// reports that name it, where out_reports says so (else the reports are laid out point by
+// point); out_texts makes the texts of part of the parts of the edges (each job one part,
+// at once). out_tsv writes a point's line with its two answers, which must be
 // among them (none for no edge on that side); out_ahead and, once that has come, out_ahead2
 // ask for what their lines will read.
-void out_table(list_rebro* const* edge, int n, bool tsv, bool reports, int parts);
+void out_table(list_rebro* const* edge, int n, bool tsv, int parts);
+void out_reports(bool reports);
 void out_texts(int part, int parts);
 void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt);
 void out_ahead(const list_rebro* lt, const list_rebro* rt);

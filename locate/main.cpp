@@ -325,6 +325,8 @@ int run(int argc, char** argv) {
     // The printout and the picture tell something without points; the reports do not.
     const bool text = !(o.svg && std::strcmp(o.svg, "-") == 0);   // else the picture is all the output
     pointread pr{o.points, &xy, o.tree || o.svg, o.jobs};
+    list_rebro* const* edge = nullptr;
+    int edges = 0;
     if (o.tree && text) {
         // The warning about edges that meet comes before the results text.
         readinto(&pr);
@@ -344,6 +346,13 @@ int run(int argc, char** argv) {
         if (!reader.joinable()) readinto(&pr);
         try {
             prgbuild();
+            // The edges by their ranks, the fast descent's tables and the slots of the
+            // edges' texts, while the points are still being read.
+            if (text) {
+                edge = edgenumbers(&edges);
+                out_prepare();
+                out_table(edge, edges, o.tsv, o.jobs);
+            }
         } catch (...) {   // out of memory: the reader is let finish first
             if (reader.joinable()) reader.join();
             throw;
@@ -359,11 +368,13 @@ int run(int argc, char** argv) {
     std::string().swap(values);
     std::vector<char>().swap(keep);
 
-    int edges = 0;
-    list_rebro* const* edge = edgenumbers(&edges);
-    out_prepare();
+    if (!edge) {
+        edge = edgenumbers(&edges);
+        out_prepare();
+        out_table(edge, edges, o.tsv, o.jobs);
+    }
     // The reports' lines of every edge are made once where most edges will be named.
-    out_table(edge, edges, o.tsv, static_cast<long>(xy.size() / 2) >= edges, o.jobs);
+    out_reports(static_cast<long>(xy.size() / 2) >= edges);
     const runplan plan{xy.data(), static_cast<long>(xy.size() / 2), edges, o.tsv, o.inorder, o.jobs};
     if (!locateall(plan)) throw ending{1, true, true};
     return flushed() ? 0 : 1;
