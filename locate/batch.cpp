@@ -88,7 +88,16 @@ void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool 
         return;
     }
     bycurve(s, xy, from, to);
-    for (std::uint32_t i : s->keys) {
+    // In the curve's order the points and their rooms in the record are anywhere in the
+    // batch: those a few points on are asked for now, while this one goes down the tree.
+    constexpr std::size_t ahead = 8;
+    const std::uint32_t* k = s->keys.data();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j + ahead < n) {
+            __builtin_prefetch(xy + 2 * (static_cast<std::size_t>(from) + k[j + ahead]));
+            __builtin_prefetch(&f[k[j + ahead]], 1);
+        }
+        const std::uint32_t i = k[j];
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
         find(edge, p[0], p[1], &f[i]);
     }
