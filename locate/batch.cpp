@@ -8,6 +8,7 @@
 #include "locate/locate.h"
 #include "geometry/geometry.h"
 #include "geometry/located.h"
+#include "geometry/order.h"
 
 namespace {
 std::vector<list_rebro*> byid;   // the edges of a tree not built from ranks
@@ -70,10 +71,14 @@ void find(list_rebro* const* edge, float x, float y, found* f) {
 
 list_rebro* const* edgenumbers(int* n) {
     byid.clear();
-    *n = 0;
-    for (list_rebro* r = listreb; r; r = r->next) ++*n;
-    if (list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr) return ranked;
+    // A tree built from ranks gives every edge of the graph a rank, and knows their count:
+    // the list is not walked (10^5 edges lie all over memory, a miss each).
+    if (list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr) {
+        descent(root_tree, n);
+        return ranked;
+    }
     for (list_rebro* r = listreb; r; r = r->next) byid.push_back(r);
+    *n = static_cast<int>(byid.size());
     return byid.data();
 }
 
