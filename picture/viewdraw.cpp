@@ -239,6 +239,16 @@ void jump(viewer& v, int col, int row) {
     settle(v);
 }
 
+void bring(viewer& v, double x, double y) {
+    int col, row;
+    if (!cellof(v, x, y, &col, &row)) {
+        v.cam.x0 = x - v.g.cols * v.g.dw * v.cam.u / 2;
+        v.cam.y1 = y + v.g.rows * v.g.dh * v.cam.u / 2;
+    }
+    v.at = {x, y};
+    settle(v);
+}
+
 void zoom(viewer& v, double f) {
     double u = std::clamp(v.cam.u / f, umin, umax);
     v.cam = {v.at.x - (v.col + 0.5) * v.g.dw * u, v.at.y + (v.row + 0.5) * v.g.dh * u, u};
