@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -17,6 +18,7 @@ long limit = -1;
 bool plain_fails = false;
 std::size_t space_key = static_cast<std::size_t>(-1);
 long space_room = 0;
+unsigned char lastpage[page_bytes];
 
 long space_now() {
     long pages = 0;
@@ -46,7 +48,10 @@ void space_limit_at(std::size_t key, long room) {
 }
 
 int script_key() {
-    if (spos >= script.size()) plat_exit(script_end);
+    if (spos >= script.size()) {
+        if (vid_mem) std::memcpy(lastpage, vid_mem, page_bytes);
+        plat_exit(script_end);
+    }
     if (spos == space_key) {
         rlimit r{};
         getrlimit(RLIMIT_AS, &r);
@@ -55,6 +60,8 @@ int script_key() {
     }
     return script[spos++];
 }
+
+const unsigned char* script_lastpage() { return lastpage; }
 
 void script_tone(unsigned freq) {
     if (freq == bell_freq) ++bells;

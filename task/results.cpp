@@ -36,7 +36,7 @@ const char* const rescho[3] = {"Вычисления"_cp, "Текст прогр
 const char* const resnot[3] = {"Обработать текущие входные данные "_cp,
                                "Реализация алгоритма вычислительной части"_cp,
                                "Граф, трапеции и найденные точки на экране"_cp};
-const uchar viewkey = keytohot("С"_cp[0]);
+const uchar viewkey = keytohot("С"_cp[0]), treekey = keytohot("Д"_cp[0]);
 statmenu* resmnu;
 
 int drow, vrow, line1;   // cursor line, cursor row in the window, first line shown
@@ -228,8 +228,8 @@ int calc() {
         goto_xy(vwin.x + vrow, vwin.y);
         status(note ? note : "Просмотр результатов работы алгоритма"_cp);
         note = nullptr;
-        bottom(loc_flag ? " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Navi - курсор"_cp
-                        : " Esc,Enter - выход  F7 - поиск  С - схема  Navi - курсор"_cp);
+        bottom(loc_flag ? " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Д - дерево"_cp
+                        : " Esc,Enter - выход  F7 - поиск  С - схема  Д - дерево"_cp);
         showfound();
         int c = getsym();
         hidefound();
@@ -253,6 +253,7 @@ int calc() {
         case k_esc: leave = true; break;
         default:
             if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey) viewshow();
+            if (c < 256 && keytohot(static_cast<uchar>(c)) == treekey) viewtree();
             if (is_mouse(c) && mouse_of(c).kind == m_click) click(mouse_of(c));
             if (is_mouse(c) && mouse_of(c).kind == m_wheelup) wheel(-1);
             if (is_mouse(c) && mouse_of(c).kind == m_wheeldn) wheel(1);

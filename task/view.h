@@ -5,3 +5,6 @@
 // Shows it; Esc gives back the page as it was, with the reports located meanwhile in the
 // results window.
 void viewshow();
+// The same view opened on its screen of the search tree (task/viewtree.h); Esc from there
+// gives the page back.
+void viewtree();
