@@ -7,9 +7,9 @@
 #include <curses.h>
 
 #include "platform/cp866.h"
+#include "platform/keycodes.h"
 #include "platform/layout.h"
 #include "platform/mouse.h"
-#include "platform/platform.h"
 
 namespace {
 struct fnkey {

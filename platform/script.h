@@ -1,6 +1,7 @@
 // The scripted back end beside the terminal, chosen only by tests that run the program
-// in-process: keys come from a script, nothing reaches a terminal or a sound device, and
-// the counters and limits below are the tests' to read and set.
+// in-process (plat_script in platform.h): keys come from a script, nothing reaches a
+// terminal or a sound device, and the counters and limits below are the tests' to read
+// and set.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -11,11 +12,7 @@ constexpr int script_end = 250;
 struct plat_exited {
     int code;
 };
-void plat_script(const std::vector<int>& keys);   // from now on, keys from this script
-bool plat_scripted();
 int plat_bells();                 // tones of the bell's pitch sounded so far
-int plat_cursor_x();              // where the cursor was last placed
-int plat_cursor_y();
 void alloc_limit(long bytes);     // tracked blocks are refused once this many bytes are live
                                   // (-1: no limit)
 void script_plain_fails(bool fail);   // plain buffers (plat_malloc) are refused while set
@@ -24,9 +21,9 @@ void script_plain_fails(bool fail);   // plain buffers (plat_malloc) are refused
 // included, fails past it (a test runs this in a child of its own).
 void space_limit_at(std::size_t key, long room);
 
-// The platform layer's side of it (platform.cpp).
-int script_key();                 // the next key; at the end, the exit with script_end
-void script_tone(unsigned freq);  // a tone, counted when it is the bell's
-bool script_room(long live, std::size_t n);
+// What the platform's interface (platform.cpp) asks of it.
+void script_load(const std::vector<int>& keys);   // the keys from now on, from the first
+int script_key();                 // the next key; -1 once the script has run out
+void script_bell();               // a tone of the bell's pitch, counted
+bool script_room(long live, std::size_t n);   // n more tracked bytes beside live are allowed
 bool script_refuses_plain();
-void keys_restart();              // forgets what the last read left for the next (platform.cpp)

@@ -10,7 +10,7 @@
 
 #include "platform/cp866.h"
 #include "platform/look.h"
-#include "platform/platform.h"
+#include "platform/page.h"
 #include "platform/terminal.h"
 #include "platform/termparts.h"
 
