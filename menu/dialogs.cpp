@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/keys.h"
+#include "console/strings.h"
 #include "console/sound.h"
 #include "console/video.h"
 #include "memory/alloc.h"

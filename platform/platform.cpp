@@ -31,7 +31,7 @@ int next_key() {
     if (plat.pending >= 0) {
         int c = plat.pending;
         plat.pending = -1;
-        return c == 13 ? 500 : c == 27 ? 501 : c;
+        return c == 13 ? k_enter : c == 27 ? k_esc : c;
     }
     if (plat.way == backend::terminal) return term_getkey();
     int k = script_key();
@@ -59,9 +59,9 @@ int plat_getkey() { return next_key(); }
 
 int plat_getbyte() {
     int k = next_key();
-    if (k == 500) return 13;
-    if (k == 501) return 27;
-    if (k > 501 && k < 756) {
+    if (k == k_enter) return 13;
+    if (k == k_esc) return 27;
+    if (k > k_esc && k < 756) {   // 500 + a scan code
         plat.pending = k - 500;
         return 0;
     }
