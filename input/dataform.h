@@ -13,8 +13,3 @@ int fitsform(const char* buf, long n);
 // string ends in a NUL at the new *n. Returns the number of values, or 0 with *why
 // saying, in code page 866, which value is wrong and what was expected.
 int fitform(char* buf, long* n, std::string* why);
-
-// A value of a value string (the bytes a..b) as the computation converts it: leading
-// blanks skipped, an optional sign, the digits up to the first other character; 0 when
-// there are none.
-long valueint(const char* a, const char* b);

@@ -10,6 +10,7 @@
 #include "input/user.h"
 #include "locate/locate.h"
 #include "platform/cp866.h"
+#include "textmem/values.h"
 
 namespace {
 constexpr std::size_t piece = 1 << 20;
@@ -81,9 +82,7 @@ bool readedges(const char* name, std::string* values) {
         refuse(name, r.fault, false);
         return false;
     }
-    std::string v = std::to_string(r.count) + '\x01';
-    for (int x : r.v) v += std::to_string(x) + '\x01';
-    *values = v;
+    *values = valstring(r.count, r.v);
     return true;
 }
 

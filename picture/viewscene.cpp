@@ -7,7 +7,7 @@
 
 #include "platform/cp866.h"
 #include "picture/viewparts.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace viewpic {
 namespace {
@@ -17,16 +17,12 @@ namespace {
 std::vector<segment> flat(const char* values) {
     std::vector<segment> d;
     if (!values) return d;
-    mreadon(values);
-    int cnt = mreadint();
-    for (int i = 0; i < cnt && !mreadend(); ++i) {
+    std::vector<int> v = valedges(values);
+    for (std::size_t i = 0; i < v.size(); i += 4) {
         double p[4];
-        int k = 0;
-        for (; k < 4 && !mreadend(); ++k) p[k] = static_cast<float>(mreadint());
-        if (k < 4) break;
+        for (int k = 0; k < 4; ++k) p[k] = static_cast<float>(v[i + k]);
         if (p[1] == p[3]) d.push_back({p[0], p[1], p[2], p[3], i_drop, d_dashed});
     }
-    mreadon(nullptr);
     return d;
 }
 
