@@ -16,7 +16,7 @@ struct pooled {
     int edges;               // edges of the graph it was built for
     int count;               // its nodes
     qnode* flat = nullptr;   // made when first asked for
-    void* blocks = nullptr;  // the search's blocks (task/treedescent.cpp), made on the first query
+    void* blocks = nullptr;  // the search's blocks (treedescent.cpp), made on the first query
 };
 
 // A pooled node carries the rank of its edge behind it (the node is the first member, so

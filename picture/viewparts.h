@@ -1,4 +1,4 @@
-// What the parts of the on-screen picture share (internal to task/view*.cpp): the scene
+// What the parts of the on-screen picture share (picture/view*.cpp and task/view.cpp): the scene
 // of segments and points, the camera and its cursor over a grid of dot cells, the pure
 // drawing into that grid (viewdraw.cpp), the scene read from the model (viewscene.cpp), the
 // descent of a point step by step (viewsteps.cpp) and the cells on the page (viewcells.cpp).
