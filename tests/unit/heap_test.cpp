@@ -1,69 +1,142 @@
-// The heap advised for huge pages: after heap_huge, a large block lies in a stretch of the
-// main heap that the kernel has marked for huge pages, and it reads and writes as any.
-// Run in a child, since the advice changes the C library's heap for the whole process.
+// The heap advised for huge pages, as a program that builds large structures sees it: where
+// the kernel offers huge pages the advice is taken, a large block then costs a page fault
+// per 2 MB instead of one per 4 KB page, and a block released and asked for again costs
+// none; under a limit of the address space or the data below eight times the room nothing
+// changes. Each run in a child, since the advice changes the C library's heap for the whole
+// process.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/heap.h"
 
 namespace {
-// The flags of the mapping that holds address p, from /proc/self/smaps.
-std::string flagsat(const void* p) {
-    std::ifstream f("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    const auto at = reinterpret_cast<std::uintptr_t>(p);
-    while (std::getline(f, line)) {
-        std::uintptr_t lo = 0, hi = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
-            inside = lo <= at && at < hi;
-            continue;
-        }
-        if (inside && line.rfind("VmFlags:", 0) == 0) return line;
-    }
-    return "";
-}
-
 bool offered() {
     std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string s;
     std::getline(f, s);
     return !s.empty() && s.find("[never]") == std::string::npos;
 }
+
+long faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// The block escapes where no compiler can follow it, so that its writes are not dropped.
+void keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
+long process_size() {
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+constexpr std::size_t block = 24u << 20;   // past glibc's 128 KB for a mapping of its own
+constexpr long pages = block / 4096;
+
+struct seen {
+    int advised = -1;    // heap_huge's answer, -1 when not asked
+    long first = -1;     // page faults while the first block is written
+    long again = -1;     // ... and a block of the same size after the first was released
+    bool intact = false; // both blocks read back what was written
+};
+
+// In a child: the limit (RLIMIT_AS or RLIMIT_DATA, -1 for none) to its size now plus
+// `above` bytes, heap_huge(room) when asked, then two blocks written one after the other.
+seen run(int limit, long above, bool ask, std::size_t room) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        seen s;
+        if (limit >= 0) {
+            rlimit r{};
+            getrlimit(limit, &r);
+            r.rlim_cur = static_cast<rlim_t>(process_size() + above);
+            setrlimit(limit, &r);
+        }
+        if (ask) s.advised = heap_huge(room);
+        bool intact = true;
+        for (long* count : {&s.first, &s.again}) {
+            long f0 = faults();
+            auto* b = static_cast<unsigned char*>(std::malloc(block));
+            if (!b) _exit(3);
+            keep(b);
+            std::memset(b, 0x5a, block);
+            keep(b);
+            *count = faults() - f0;
+            intact = intact && b[0] == 0x5a && b[block / 2] == 0x5a && b[block - 1] == 0x5a;
+            std::free(b);
+        }
+        s.intact = intact;
+        if (write(fds[1], &s, sizeof s) != sizeof s) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    seen s;
+    if (read(fds[0], &s, sizeof s) != sizeof s) s = {};
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return s;
+}
 }  // namespace
 
-TEST(Heap, LargeBlocksComeFromTheStretchAdvisedForHugePages) {
+TEST(Heap, AdvisedLargeBlocksCostAFaultPerHugePageAndNoneWhenReused) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
 #endif
-    if (!offered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!heap_huge(std::size_t(64) << 20)) _exit(2);
-        // Past the glibc default threshold (128 KB) a block would be a mapping of its own.
-        auto* b = static_cast<unsigned char*>(std::malloc(8 << 20));
-        if (!b) _exit(3);
-        std::memset(b, 0x5a, 8 << 20);
-        if (flagsat(b + (4 << 20)).find(" hg") == std::string::npos) _exit(4);
-        if (b[0] != 0x5a || b[(8 << 20) - 1] != 0x5a) _exit(5);
-        std::free(b);
-        _exit(0);
+    if (!offered()) {
+        const char* ci = std::getenv("CI");
+        if (ci && std::strcmp(ci, "true") == 0) FAIL() << "the kernel offers no transparent huge pages";
+        GTEST_SKIP() << "the kernel offers no transparent huge pages";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not advised, 3: no block, 4: the block's mapping is not marked "
-                                         "for huge pages, 5: the block lost its contents";
+    const std::size_t room = std::size_t(64) << 20;
+    // Without the advice every 4 KB page of a fresh block is a fault, and a released block
+    // of this size goes back to the system: the second costs as much as the first.
+    seen plain = run(-1, 0, false, room);
+    ASSERT_TRUE(plain.intact);
+    EXPECT_GT(plain.first, pages / 2);
+    EXPECT_GT(plain.again, pages / 2);
+
+    seen huge = run(-1, 0, true, room);
+    ASSERT_TRUE(huge.intact);
+    EXPECT_EQ(huge.advised, 1);
+    // A stretch of the block before the first 2 MB boundary may still take small pages.
+    EXPECT_LT(huge.first, pages / 4) << "of " << pages << " pages";
+    EXPECT_LT(huge.again, pages / 16) << "the released block was not kept for reuse";
+    RecordProperty("faults_plain", std::to_string(plain.first) + " " + std::to_string(plain.again));
+    RecordProperty("faults_advised", std::to_string(huge.first) + " " + std::to_string(huge.again));
+}
+
+TEST(Heap, UnderALimitBelowEightTimesTheRoomNothingChanges) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
+#endif
+    const std::size_t room = std::size_t(1) << 30;
+    struct {
+        const char* name;
+        int limit;
+    } cases[] = {{"address space", RLIMIT_AS}, {"data", RLIMIT_DATA}};
+    for (auto& c : cases) {
+        // Room enough for the two blocks, far less than eight times the room asked for.
+        seen s = run(c.limit, 256L << 20, true, room);
+        ASSERT_TRUE(s.intact) << c.name;
+        EXPECT_EQ(s.advised, 0) << c.name;
+        EXPECT_GT(s.again, pages / 2) << c.name << ": the heap's settings were changed all the same";
+    }
 }
