@@ -87,8 +87,9 @@ bench: build
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
-	cmake --build build -j $(JOBS) --target zok_bench zok_cgal zok-locate zok_locate_cgal
+	cmake --build build -j $(JOBS) --target zok_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal
 	./build/zok_bench
+	./build/zok_edit_bench
 	./build/zok_cgal
 	./build/zok_locate_cgal ./build/zok-locate
 

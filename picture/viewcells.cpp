@@ -27,9 +27,36 @@ struct glyph {
 // The page byte stays what the page alone can show: the upper, the lower or both halves.
 unsigned char halves(bool up, bool down) { return up && down ? 0xDB : up ? 0xDF : down ? 0xDC : ' '; }
 
-glyph dotglyph(const cell& c, const grid& g, dotmode m) {
+// Where colour cannot tell the lines apart (no colours, or plain characters, whose two
+// dots a cell say little), each kind of line has a shape of its own: the edges keep their
+// dots, the cuts are a dashed or dotted rule, the dropped edges a double one, the chosen
+// point's rays a plain one, its boundaries a shaded band and the node of a step a darker
+// one. Plain characters are ASCII, which every encoding has; the others are in every
+// encoding that has half blocks. 0: the cell keeps its dots.
+glyph shape(unsigned char ink, dotmode m) {
+    bool plain = m == m_plain;
+    switch (ink) {
+    case i_cut:
+        if (plain) return {'-', 0};
+        if (m == m_braille && plat_shows(0x2504)) return {0xC4, 0x2504};   // the page byte: a rule
+        return {0xFA, 0};                                                  // a middle dot
+    case i_drop: return {static_cast<unsigned char>(plain ? '=' : 0xCD), 0};
+    case i_ray: return {static_cast<unsigned char>(plain ? '~' : 0xC4), 0};
+    case i_left:
+    case i_right: return {static_cast<unsigned char>(plain ? '#' : 0xB1), 0};
+    case i_node: return {static_cast<unsigned char>(plain ? '@' : 0xB2), 0};
+    case i_point: return {static_cast<unsigned char>(plain ? '*' : 0), 0};
+    default: return {0, 0};
+    }
+}
+
+glyph dotglyph(const cell& c, const grid& g, dotmode m, bool mono) {
     if (c.label) return {static_cast<unsigned char>(c.label), 0};
     if (c.dots == 0) return {' ', 0};
+    if (mono || m == m_plain) {
+        glyph k = shape(c.ink, m);
+        if (k.ch) return k;
+    }
     if (m == m_braille) {
         unsigned b = 0;
         for (int r = 0; r < g.dh; ++r)
@@ -39,7 +66,6 @@ glyph dotglyph(const cell& c, const grid& g, dotmode m) {
     }
     bool up = c.dots & 1, down = c.dots & 2;
     if (m == m_half) return {halves(up, down), 0};
-    if (c.ink == i_point) return {'*', 0};
     return {static_cast<unsigned char>(up && down ? ':' : up ? '\'' : '.'), 0};
 }
 
@@ -70,7 +96,7 @@ void cross(const std::vector<cell>& cells, const viewer& v, int top, int left, d
         write_wide(top + r, left + c, ch, (attr(x, mono) & 0x70) | 15, 0);
     }
     const cell& x = cells[static_cast<std::size_t>(v.row * g.cols + v.col)];
-    glyph k = dotglyph(x, g, m);
+    glyph k = dotglyph(x, g, m, mono);
     if (k.ch == ' ' && !k.wide) k.ch = m == m_plain ? '+' : 0xC5;
     int at = mono && x.region ? 0x0F : 0x70;
     write_wide(top + v.row, left + v.col, k.ch, at, k.wide);
@@ -88,7 +114,7 @@ void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c) {
             const cell& x = cells[static_cast<std::size_t>(r * g.cols + c)];
-            glyph k = dotglyph(x, g, m);
+            glyph k = dotglyph(x, g, m, mono);
             write_wide(top + r, left + c, k.ch, attr(x, mono), k.wide);
         }
     cross(cells, v, top, left, m, mono);

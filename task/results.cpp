@@ -86,28 +86,52 @@ void click(mouse_at m) {
 constexpr int k_find = 565;   // F7, the search key of viewers
 char sought[31] = "";
 
-bool holds(const list* l, const char* t, int n) {
+// The first column of line l where t (n bytes) begins, or -1.
+int holds(const list* l, const char* t, int n) {
     for (int y = 0; y + n <= wcols; ++y) {
         int k = 0;
         while (k < n && l->dat[y + k].ch == static_cast<uchar>(t[k])) ++k;
-        if (k == n) return true;
+        if (k == n) return y;
     }
-    return false;
+    return -1;
 }
 
 int next_holding(const char* t, int n) {
     int l = drow + 1;
     for (const list* p = nthline(l); l < vmrow; ++l, p = p->next)
-        if (holds(p, t, n)) return l;
+        if (holds(p, t, n) >= 0) return l;
     l = 0;
     for (const list* p = varea0; l <= drow; ++l, p = p->next)
-        if (holds(p, t, n)) return l;
+        if (holds(p, t, n) >= 0) return l;
     return -1;
 }
 
-// F7: asks for the text (the last one offered; Enter takes it again for the next line)
-// and moves the cursor to the next line holding it; blanks at the answer's end do not
-// count. A note for the comment window when the search went on from the start.
+// The text the last search found, shown in reverse on its line until the next key; line
+// -1 when there is none.
+struct match {
+    int line = -1, col = 0, len = 0;
+};
+match found;
+constexpr int found_attr = 0x70;   // black on light grey: reverse video without colours
+
+void showfound() {
+    int r = found.line - line1;
+    if (found.line < 0 || r < 0 || r >= wrows) return;
+    const list* l = nthline(found.line);
+    for (int k = 0; k < found.len; ++k) write_char(vwin.x + r, vwin.y + found.col + k, l->dat[found.col + k].ch, found_attr);
+}
+
+// The found text's line drawn again as the text has it, before a key can move the window.
+void hidefound() {
+    int r = found.line - line1;
+    if (found.line >= 0 && r >= 0 && r < wrows) outwin(vwin.x + r, vwin.y, 1, wcols, nthline(found.line));
+    found.line = -1;
+}
+
+// F7: asks for the text (the last one offered; Enter takes it again for the next line),
+// moves the cursor to the next line holding it and shows the text there; blanks at the
+// answer's end do not count. A note for the comment window when the search went on from
+// the start.
 const char* find() {
     char* a = ask("Найти строку с текстом :"_cp, sought, 40, 31, 127, 30);
     int n = 0;
@@ -123,6 +147,7 @@ const char* find() {
         message(1, "Такого текста в результатах нет"_cp);
         return nullptr;
     }
+    found = {l, holds(nthline(l), sought, n), n};
     if (l > drow) {
         down(l - drow);
         return nullptr;
@@ -198,13 +223,16 @@ int calc() {
         down(vmrow - vrow - 1);
 
     const char* note = nullptr;   // a note of the last key instead of the usual one
+    found.line = -1;
     for (;;) {
         goto_xy(vwin.x + vrow, vwin.y);
         status(note ? note : "Просмотр результатов работы алгоритма"_cp);
         note = nullptr;
-        bottom(loc_flag ? " Esc - выход    Enter - вычисления    F7 - поиск    Navi - курсор "_cp
-                        : " Esc,Enter - выход    F7 - поиск    Navi - курсор "_cp);
+        bottom(loc_flag ? " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Navi - курсор"_cp
+                        : " Esc,Enter - выход  F7 - поиск  С - схема  Navi - курсор"_cp);
+        showfound();
         int c = getsym();
+        hidefound();
         bool leave = false;
         switch (c) {
         case k_tab: case k_home: up(vrow); break;
@@ -243,4 +271,5 @@ void results_reset() {
     resmnu = nullptr;
     drow = vrow = line1 = 0;
     cadr = nullptr;
+    found = match{};
 }

@@ -160,6 +160,36 @@ TEST_F(ResultsKeys, SearchFindsTheNextLineHoldingTheText) {
     }
 }
 
+// The text found is shown on its line: its cells in reverse, the rest of the line as the
+// text has it, until the next key.
+TEST_F(ResultsKeys, TheFoundTextStandsOutOnItsLine) {
+    view({});
+    const std::string coord = std::to_string(edges()[500].x0) + " ";
+    int line = next_holding(coord, vmrow - 1);
+    ASSERT_GT(line, 0);
+    const list* p = varea0;
+    for (int k = 0; k < line; ++k) p = p->next;
+    int col = -1;
+    for (int y = 0; y + static_cast<int>(coord.size()) <= 78 && col < 0; ++y) {
+        bool all = true;
+        for (std::size_t k = 0; k < coord.size() && all; ++k) all = p->dat[y + static_cast<int>(k)].ch == coord[k];
+        if (all) col = y;
+    }
+    ASSERT_GE(col, 0);
+    const int len = static_cast<int>(coord.size()) - 1;   // the blank after it does not count
+    for (bool next : {false, true}) {
+        SCOPED_TRACE(next ? "after the next key" : "after the search");
+        makescr();
+        view(keys{k_chome, k_f7} + typed_text(coord) + keys{k_enter} + (next ? keys{k_right} : keys{}));
+        expect_on(line, "the found line");
+        int row = plat_cursor_x();
+        for (int y = 0; y < 78; ++y) {
+            bool in = !next && y >= col && y < col + len;
+            EXPECT_EQ(row_attr(row, 1 + y), in ? 0x70 : p->dat[y].at) << "column " << y;
+        }
+    }
+}
+
 // The script ends inside the message only once: the box's buffer is the open box's then.
 TEST_F(ResultsKeys, TextNobodyHoldsSaysSoAndStays) {
     view(keys{k_chome, k_down, k_f7} + typed_text("нет такого") + keys{k_enter, k_enter});
