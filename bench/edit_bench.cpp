@@ -13,6 +13,7 @@
 
 #include "bench/zokrun.h"
 #include "console/video.h"
+#include "platform/platform.h"
 #include "platform/script.h"
 #include "picture/viewparts.h"
 #include "task/graphedit.h"
