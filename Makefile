@@ -17,6 +17,8 @@ PACKAGES += clang libclang-rt-14-dev
 # The picture tests render the SVG files with a real renderer (rsvg-convert) and read the
 # results back through libpng and expat.
 PACKAGES += librsvg2-bin libpng-dev libexpat1-dev
+# Alt in a stock xterm is tried in the real one under a virtual X server (tests/e2e).
+PACKAGES += xvfb xterm xdotool
 # The package: dpkg-shlibdeps (dpkg-dev) and file name its dependencies; man checks the page.
 PACKAGES += dpkg-dev file man-db
 # Where `make install` puts the program and its manual page (DESTDIR stages it).
@@ -87,8 +89,9 @@ bench: build
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
-	cmake --build build -j $(JOBS) --target zok_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal
+	cmake --build build -j $(JOBS) --target zok_bench zok_tree_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal
 	./build/zok_bench
+	./build/zok_tree_bench
 	./build/zok_edit_bench
 	./build/zok_cgal
 	./build/zok_locate_cgal ./build/zok-locate
@@ -114,7 +117,7 @@ clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
 # (corpus/TARGET, started from tests/fuzz/seeds/TARGET), findings and logs.
-FUZZ_TARGETS := lib form calc keys term
+FUZZ_TARGETS := lib form calc keys term edges
 FUZZ_SMOKE ?= 4
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 3
@@ -125,6 +128,7 @@ fuzz_opts_form := -max_len=4096
 fuzz_opts_calc := -max_len=16384
 fuzz_opts_keys := -max_len=2048 -len_control=0
 fuzz_opts_term := -max_len=4096
+fuzz_opts_edges := -max_len=65536
 # $(call fuzz_run,TARGET,SECONDS,LOG,CORPUS): one run of a target from its seeds and the
 # corpus directory; any finding fails it.
 fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \

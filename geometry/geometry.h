@@ -71,7 +71,8 @@ int treeblocks(const list_knots* rtr);
 // edge list; none when there is no edge. Edges in one left-to-right order are built
 // through their ranks (geometry/order.h), any other input by trapezium itself.
 list_knots* maketree();
-// The same tree always by trapezium, as the rules state it.
+// The same tree always by trapezium, as the rules state it. (Both with the record of their
+// steps: geometry/buildlog.h.)
 list_knots* maketree_literal();
 // Times balance had to take a median node as a root since the last call (the " error
 // list " check; the construction never leads there).

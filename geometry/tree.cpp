@@ -1,7 +1,8 @@
 // The trapezoid search tree: edges against a slab, the left-to-right order of edges, the
 // median set that picks a slab's split height, the recursive construction and balancing
 // (and the whole tree by it alone), and the release of a tree; the construction from
-// ranks is rankedtree.cpp.
+// ranks is rankedtree.cpp. Both write the record of their steps when one is asked for
+// (geometry/buildlog.h).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "memory/alloc.h"
+#include "geometry/buildlog.h"
 #include "geometry/geometry.h"
 #include "geometry/order.h"
 #include "geometry/treeparts.h"
@@ -45,10 +47,17 @@ void putcell(list_adr_rebro* c, list_adr_rebro** adr0) {
 list_knots* newknot() { return static_cast<list_knots*>(salloc(1, sizeof(list_knots))); }
 
 // A median node over the slab ymin..ymax split at ymed; both halves see the whole group.
-list_knots* mednode(float ymin, float ymed, float ymax, const list_adr_rebro* group) {
+// slab, at and size: what the record of the steps says of it, when one is written.
+list_knots* mednode(float ymin, float ymed, float ymax, const list_adr_rebro* group, int slab,
+                    int at, int size) {
     list_knots* k = newknot();
     k->y = ymed;
+    int step = treelog::log ? treelog::made(slab, k, nullptr, ymed, at, size) : -1;
+    treelog::cutstep = step;
+    treelog::cutupper = false;
     k->left = trapezium(ymin, ymed, group);
+    treelog::cutstep = step;
+    treelog::cutupper = true;
     k->right = trapezium(ymed, ymax, group);
     return k;
 }
@@ -163,12 +172,20 @@ list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1) {
         }
     }
 
+    // The record of the steps, when one is written: the slab and its crossing edges in order.
+    int slab = -1;
+    if (treelog::log && n + ni > 0) {
+        slab = treelog::openslab(ymin, ymax, ni);
+        for (const list_adr_rebro* c = cross; c; c = c->next) treelog::slabedge(c->r);
+    }
+
     auto** treepnt = static_cast<list_knots**>(salloc(2 * n + 1, sizeof(list_knots*)));
-    int cnt = 0;
-    for (const list_adr_rebro* c = cross; c; c = c->next) {
+    int cnt = 0, at = 0;
+    for (const list_adr_rebro* c = cross; c; c = c->next, ++at) {
         initmed(ymin, ymax);
         list_adr_rebro* group = nullptr;
         list_adr_rebro** groupend = &group;
+        int size = 0;
         for (list_adr_rebro** pp = &inner; *pp;) {
             list_adr_rebro* e = *pp;
             if (lefter(e->r, c->r)) {
@@ -177,20 +194,23 @@ list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1) {
                 *groupend = e;
                 groupend = &e->next;
                 infomed(e->r);
+                ++size;
             } else {
                 pp = &e->next;
             }
         }
         float ymed = getmed();
-        if (ymed != ymin) treepnt[cnt++] = mednode(ymin, ymed, ymax, group);
+        if (ymed != ymin) treepnt[cnt++] = mednode(ymin, ymed, ymax, group, slab, at, size);
         list_knots* k = newknot();
         k->reb = c->r;
+        if (treelog::log) treelog::made(slab, k, c->r, 0, at, 0);
         treepnt[cnt++] = k;
     }
     initmed(ymin, ymax);
-    for (const list_adr_rebro* e = inner; e; e = e->next) infomed(e->r);
+    int size = 0;
+    for (const list_adr_rebro* e = inner; e; e = e->next, ++size) infomed(e->r);
     float ymed = getmed();
-    if (ymed != ymin) treepnt[cnt++] = mednode(ymin, ymed, ymax, inner);
+    if (ymed != ymin) treepnt[cnt++] = mednode(ymin, ymed, ymax, inner, slab, at, size);
 
     list_knots* root = balance(treepnt, cnt);
     sfree(treepnt);
@@ -244,7 +264,7 @@ int balfaults() {
     return n;
 }
 
-list_knots* maketree_literal() {
+list_knots* treepool::wholeband() {
     int n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++n;
     auto* chain = static_cast<list_adr_rebro*>(salloc(n, sizeof(list_adr_rebro)));
@@ -257,3 +277,12 @@ list_knots* maketree_literal() {
     sfree(chain);
     return root;
 }
+
+list_knots* maketree_literal(buildlog* log) {
+    treelog::start(log);
+    list_knots* root = wholeband();
+    treelog::finish(root);
+    return root;
+}
+
+list_knots* maketree_literal() { return maketree_literal(nullptr); }

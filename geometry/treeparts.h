@@ -1,9 +1,11 @@
 // What the two halves of the search tree share (internal to geometry/tree.cpp and
 // geometry/rankedtree.cpp): the pools of the trees built from ranks, which the release of a
-// tree and the count of its blocks must know.
+// tree and the count of its blocks must know, and the record of the steps that both
+// constructions write when asked (geometry/buildlog.cpp).
 #pragma once
 #include <vector>
 
+#include "geometry/buildlog.h"
 #include "geometry/geometry.h"
 #include "geometry/order.h"
 #include "textmem/pool.h"
@@ -27,4 +29,29 @@ struct rnode {
 };
 
 extern std::vector<pooled> pools;   // one per live tree built from ranks
+
+// The tree trapezium gives over bymin..bymax for a chain of the whole edge list.
+list_knots* wholeband();
 }  // namespace treepool
+
+namespace treelog {
+// The record being written, none when nobody asked: then the constructions only test it.
+extern buildlog* log;
+// The median node whose half the next slab is: set before each of its two constructions.
+extern int cutstep;
+extern bool cutupper;
+
+void start(buildlog* to);   // a construction begins, recording into `to` (none: not at all)
+// A slab with edges begins: its record, whose crossing edges the construction then gives
+// left to right with slabedge; returns its index.
+int openslab(float lo, float hi, int inner);
+inline void slabedge(const list_rebro* r) {
+    log->edges.push_back(r);
+    ++log->slabs.back().count;
+}
+// A node made in the slab: returns its step.
+int made(int slab, const list_knots* k, const list_rebro* edge, float y, int at, int group);
+// The construction of the tree `root` has ended: its steps numbered by the places of their
+// nodes in the printout's walk, and the recording stopped.
+void finish(const list_knots* root);
+}  // namespace treelog

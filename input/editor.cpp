@@ -10,6 +10,7 @@
 #include "console/video.h"
 #include "input/editparts.h"
 #include "input/form.h"
+#include "input/import.h"
 #include "input/library.h"
 #include "input/user.h"
 #include "memory/alloc.h"
@@ -348,7 +349,8 @@ int input() {
         if (r == -2) return 1;
         if (r < 0) return 0;
         if (r == 0) break;
-        if (inpload(r)) break;
+        // The list's last entry reads a plain edge file; the others are the library's sets.
+        if (r == numlib + 1 ? importedges() : inpload(r)) break;
     }
     drawbord(1, 0, 9, 79, 2, "  Данные  "_cp, 10, 31);
     if (change_flag || dmrow == 0) {

@@ -20,12 +20,14 @@ namespace {
 constexpr std::size_t max_edgefile = 1 << 20;
 }  // namespace
 
-// A plain edge file as a new set of the library and the form's data: the name asked for,
-// the file read, the set stored under the description asked for. On any failure a message
-// says why, nothing is stored and the current data stay.
+// A plain edge file as the form's data and a new set of the library: the name asked for,
+// the file read, the set stored under the description asked for. A file that cannot be
+// read is refused with its name and the reason, and the current data stay; Esc at the
+// description leaves the whole import; a store that fails says why, and the edges are
+// the form's data all the same, so that a graph read where nothing can be written (a
+// course folder, a full disk) can still be used.
 int importedges() {
     status("Чтение рёбер из текстового файла"_cp);
-    if (refused()) return 0;
     char* name = askfile("Введите имя файла :"_cp, "forprn.txt");
     if (!name) return 0;
     char sysname[4096];
@@ -39,11 +41,10 @@ int importedges() {
     }
     status(" ");
     if (!ok) {
-        // The file and the line where they fit the box's line, the line alone where not.
+        // The file, the line and the reason (a long text goes on in the box's next line).
         std::string why = edgewhy(r.fault, form_limits, true);
-        std::string line = std::to_string(r.fault.line);
-        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + line : "") + ": " + why;
-        if (t.size() > 72) t = r.fault.line ? "Строка "_cp + line + ": " + why : why;
+        std::string at = std::to_string(r.fault.line);
+        std::string t = std::string(name) + (r.fault.line ? ", строка "_cp + at : "") + ": " + why;
         message(0, t.c_str());
         sfree(name);
         return 0;
@@ -51,10 +52,11 @@ int importedges() {
     std::string v = valstring(r.count, r.v);
     int k = storeset(v.c_str(), name);
     sfree(name);
-    if (k == 0) return 0;
+    if (k < 0) return 0;
     char* buf = static_cast<char*>(salloc(v.size() + 1, 1));
     std::memcpy(buf, v.data(), v.size());
     takevalues(buf, static_cast<int>(1 + r.v.size()));
+    if (k == 0) status_keep("Рёбра загружены в форму, но в библиотеку не записаны"_cp);
     return 1;
 }
 

@@ -11,7 +11,7 @@
 #include "console/video.h"
 #include "input/dataform.h"
 #include "input/edgefile.h"
-#include "input/import.h"
+#include "input/filewhy.h"
 #include "input/form.h"
 #include "input/user.h"
 #include "input/wholefile.h"
@@ -207,8 +207,9 @@ void inpinit() { inp0mnu = menustatinit(loclib, "КИ"_cp, 2, 1, 21, 1, 1); }
 
 namespace {
 // The index anew without entry `skip` (0: none) and with the line `extra` at its end (null:
-// none), replacing the old one whole or not at all. 1 when it is in place.
-int putindex(int skip, const char* extra) {
+// none), replacing the old one whole or not at all: 0 when it is in place, else the
+// errno, with *in_place set where the new index stayed all the same (platform/files.h).
+int putindex(int skip, const char* extra, bool* in_place) {
     std::string whole = std::to_string(numlib - (skip != 0) + (extra != nullptr)) + "\n";
     for (int i = 1; i <= numlib; ++i) {
         if (i == skip) continue;
@@ -218,9 +219,19 @@ int putindex(int skip, const char* extra) {
     }
     if (extra) whole += extra;
     char* idx = makestr(flname, ".fls");
-    int rc = file_replace(idx, whole.data(), whole.size());
+    int rc = file_replace(idx, whole.data(), whole.size(), in_place);
     sfree(idx);
-    return rc == 0;
+    return rc;
+}
+
+// The index's replacement failed: the old index is back, or (in_place) the new one stayed
+// under the name without being known to be on the disk.
+void index_failed(int err, bool in_place) {
+    char* idx = makestr(flname, ".fls");
+    writefailed(std::string("индекс библиотеки "_cp) + idx +
+                (in_place ? " записан, но не подтверждён диском"_cp : " не записан"_cp),
+            err);
+    sfree(idx);
 }
 
 // Del on set k of the list: asked first; the index without it, then its data file gone.
@@ -232,9 +243,11 @@ bool dellib(int k) {
     std::string q = "Удалить набор \""_cp + desc + "\" ?";
     if (askbin(0, q.c_str(), 1, 1) != 0) return false;
     if (refused()) return false;
-    if (!putindex(k, nullptr)) {
-        message(0, "Проблема : недостаточно места на диске... "_cp);
-        return false;
+    bool in_place = false;
+    if (int rc = putindex(k, nullptr, &in_place); rc != 0) {
+        index_failed(rc, in_place);
+        // An index without the set that stayed all the same is the index: the set is gone.
+        if (!in_place) return false;
     }
     // A hand-edited index may list one data file under several entries: the file goes
     // only with the last entry that names it.
@@ -249,7 +262,6 @@ bool dellib(int k) {
     readlib();
     return true;
 }
-
 }  // namespace
 
 void takevalues(char* buf, int num) {
@@ -279,7 +291,6 @@ int inpmenu() {
 }
 
 int inpload(int i) {
-    if (i == numlib + 1) return importedges();
     if (i < 1 || i > numlib) return 0;
     char* name = makefln(libnum[i]);
     long n = 0;
@@ -297,9 +308,9 @@ int inpload(int i) {
     int num = buf ? fitform(buf, &n, &why) : 0;
     status(" ");
     if (num == 0) {
-        // The file and what is wrong with it, where that fits the box's line.
+        // The file and what is wrong with it (a long text goes on in the box's next line).
         std::string t = std::string(name) + ": " + why;
-        message(0, t.size() <= 72 ? t.c_str() : why.c_str());
+        message(0, t.c_str());
         sfree(name);
         sfree(buf);
         return 0;
@@ -323,7 +334,7 @@ int storeset(const char* values, const char* defdesc) {
     char* name = makefln(k);
     char* answer = askdesc("Введите описание для набора данных :"_cp, defdesc ? defdesc : name);
     sfree(name);
-    if (!answer) return 0;
+    if (!answer) return -1;
 
     // The data file is created, never replaced: a file of that number that appeared while
     // the description was typed keeps its bytes, and the set takes the next free number.
@@ -338,7 +349,10 @@ int storeset(const char* values, const char* defdesc) {
     }
     sfree(data);
     if (rc != 0) {
-        message(0, k == 0 ? "Библиотека заполнена"_cp : "Проблема : недостаточно места на диске."_cp);
+        if (k == 0)
+            message(0, "Библиотека заполнена"_cp);
+        else
+            writefailed("набор не записан в библиотеку ("_cp + std::string(name) + ")", rc);
         sfree(name);
         sfree(answer);
         return 0;
@@ -349,23 +363,30 @@ int storeset(const char* values, const char* defdesc) {
     char* note = makenote(k, desc.c_str());
     sfree(answer);
 
-    rc = putindex(0, note) ? 0 : EIO;
+    bool in_place = false;
+    rc = putindex(0, note, &in_place);
     sfree(note);
     if (rc != 0) {
-        // No index lists the new data file: it goes too, or it would hold its number
-        // (and its room on a full disk) for nothing.
-        file_remove(name);
-        sfree(name);
-        message(0, "Проблема : недостаточно места на диске... "_cp);
-        return 0;
+        // The old index is back, which does not list the new data file: it goes too (before
+        // the message waits), or it would hold its number (and its room on a full disk) for
+        // nothing. An index that stayed all the same lists it: the file stays with it, and
+        // the set is stored.
+        if (!in_place) file_remove(name);
+        index_failed(rc, in_place);
+        if (!in_place) {
+            sfree(name);
+            return 0;
+        }
     }
     droplib();
     readlib();
     std::string done = "Набор записан в библиотеку, файл "_cp;
     done += name;
     sfree(name);
-    status_keep(done.c_str());
-    bell();
+    if (rc == 0) {
+        status_keep(done.c_str());
+        bell();
+    }
     return k;
 }
 

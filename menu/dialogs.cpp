@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "console/keys.h"
 #include "console/strings.h"
@@ -15,8 +16,13 @@
 #include "platform/platform.h"
 
 namespace {
-// The widest box is 78 cells: 80 cells of 8 rows (box and shadow), two bytes each.
-constexpr int spare_bytes = 80 * 16;
+// The widest box is 78 cells: 80 cells of 10 rows (a box of three text lines and its
+// shadow), two bytes each.
+constexpr int most_lines = 3;
+constexpr int spare_bytes = 80 * 2 * (8 + most_lines - 1);
+// A message's line holds at most 72 characters (the box's 78 cells less its frame and
+// margins).
+constexpr int line_room = 72;
 
 // The save buffer of message and askbin comes from the plain allocator. When that fails,
 // a reserve of the largest size takes its place: these boxes also report exhausted
@@ -72,6 +78,12 @@ bool clicked(int key, int x, int y0, int y1) {
     return m.kind == m_click && m.x == x && m.y >= y0 && m.y <= y1;
 }
 
+// Where the text of an answer of n cells ends: the cells after it are blanks.
+int textend(const char* ans, int n) {
+    while (n > 0 && ans[n - 1] == ' ') --n;
+    return n;
+}
+
 void paint(int x, int y0, int y1, int at) {   // attribute bytes only
     for (int y = y0; y <= y1; ++y) vid_mem[x * 160 + y * 2 + 1] = static_cast<unsigned char>(at);
 }
@@ -103,21 +115,87 @@ bool editkey(char* ans, int n, int* p, int key) {
 }
 }  // namespace
 
+namespace {
+// The text of a message in lines of at most line_room characters, broken at blanks where
+// a line would run over (within a word too long for a line, at the line's end); at most
+// most_lines lines, the last one shortened in the middle should the text not end in them.
+// Without the heap: the message also reports exhausted memory.
+struct wrapped {
+    char line[most_lines][line_room + 1];
+    int n = 0, widest = 0;
+};
+
+void wrap(const char* st, wrapped* w) {
+    const char* rest = st;
+    std::size_t left = std::strlen(st);
+    w->n = 0;
+    w->widest = 0;
+    while (w->n < most_lines) {
+        char* out = w->line[w->n];
+        std::size_t take;
+        if (left <= line_room) {
+            take = left;
+            std::memcpy(out, rest, take);
+        } else if (w->n == most_lines - 1) {
+            // The end of the text stays: its start and its last characters, "..." between.
+            take = line_room;
+            std::size_t head = (line_room - 3) / 2, tail = line_room - 3 - head;
+            std::memcpy(out, rest, head);
+            std::memcpy(out + head, "...", 3);
+            std::memcpy(out + head + 3, rest + left - tail, tail);
+        } else {
+            take = line_room;
+            for (std::size_t k = line_room; k >= line_room / 2; --k)
+                if (rest[k] == ' ') {
+                    take = k;
+                    break;
+                }
+            std::memcpy(out, rest, take);
+        }
+        out[take] = 0;
+        w->widest = std::max(w->widest, static_cast<int>(take));
+        ++w->n;
+        if (take >= left) break;
+        rest += take;
+        left -= take;
+        if (*rest == ' ') {
+            ++rest;
+            --left;
+        }
+        if (left == 0) break;
+    }
+}
+}  // namespace
+
+std::string shortname(const std::string& name, std::size_t room) {
+    if (name.size() <= room) return name;
+    if (room < 5) return name.substr(0, room);
+    // The end keeps the extension and the last characters, the start the rest of the room.
+    std::size_t head = (room - 3) / 2;
+    std::size_t tail = room - 3 - head;
+    return name.substr(0, head) + "..." + name.substr(name.size() - tail);
+}
+
 void message(int mode, const char* st) {
     bell();
+    static wrapped text;
+    wrap(st, &text);
+    int n = text.n, widest = text.widest;
     int m = middle_row(mode);
-    int w = width(st);
+    if (m > 21 - n) m = 21 - n;   // the box and its shadow above the key-hint line
+    int w = widest + 6;
+    int top = m - 3, end = m + 2 + n;   // the frame's rows; the Ok button on row m + n
     int left = 40 - w / 2, right = left + w - 1;
-    savebuf buf = take((w + 2) * 16, message_spare);
-    save_video(m - 3, left, m + 3, right, buf.p, 1);
-    clw(m - 3, left, w, 7, 71);
-    draw_border(m - 3, left, m + 3, right, 71);
-    write_string(m - 1, left + 2, st, 71, w - 6);
-    write_string(m + 1, 37, " Ok ", 244, 4);
+    savebuf buf = take((w + 2) * 2 * (end - top + 2), message_spare);
+    save_video(top, left, end, right, buf.p, 1);
+    clw(top, left, w, end - top + 1, 71);
+    draw_border(top, left, end, right, 71);
+    for (int k = 0; k < n; ++k) write_string(m - 1 + k, left + 2, text.line[k], 71, w - 6);
+    write_string(m + n, 37, " Ok ", 244, 4);
     bottom("       только Enter... "_cp);
-    for (int key = getsym(); key != k_enter && !clicked(key, m + 1, 37, 42);) key = getsym();
+    for (int key = getsym(); key != k_enter && !clicked(key, m + n, 37, 42);) key = getsym();
     bottom(" ");
-    restore_video(m - 3, left, m + 3, right, buf.p, 1);
+    restore_video(top, left, end, right, buf.p, 1);
     give(buf);
 }
 
@@ -216,9 +294,11 @@ char* askline(const char* quest, const char* def, int maxlen, int vis) {
         goto_xy(13, f + p - off);
         bottom(" Enter - выбор  Esc - отмена   Space - очистить   Navi - курсор "_cp);
         int key = getsym();
-        // Del on the end of the field does not count as an edit of the default.
+        // Del at the end of the text, where it deletes nothing, does not count as an edit
+        // of the default: the next letter still replaces the whole default.
+        int end = textend(ans, n);
         if (editkey(ans, n, &p, key)) {
-            touched = touched || key != k_del || p < n;
+            touched = touched || key != k_del || p < end;
             continue;
         }
         switch (key) {

@@ -1,7 +1,9 @@
 // The menu and dialog toolkit: the boxed-menu record, pull-down menus, help windows,
 // scrolling list menus, the menu bar, and the message, text-entry and yes/no dialogs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct statmenu {
     const char* keys;     // pull-down: hot letters; help window: heading; list menu: null
@@ -36,7 +38,11 @@ bool menulinpick(int key);
 // Forgets the menu bar without releasing its blocks (park releases every block).
 void menuline_reset();
 
+// The text in a box until Enter; a text longer than a line goes on over up to three.
 void message(int mode, const char* st);
+// A name cut to room characters in its middle, its start and its end kept ("abcdef...xyz.txt"),
+// so that a note or a message line keeps what tells the name apart; a shorter name as it is.
+std::string shortname(const std::string& name, std::size_t room);
 char* ask(const char* quest, const char* def, int len1, int len, int fonatr, int ansatr);
 int askbin(int mode, const char* quest, int pos1, int escf);
 // The name dialogs: a file name of at most 60 characters, a description of at most 30,

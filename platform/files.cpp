@@ -183,7 +183,8 @@ int file_create(const char* name, const char* data, std::size_t len) {
     return 0;
 }
 
-int file_replace(const char* name, const char* data, std::size_t len) {
+int file_replace(const char* name, const char* data, std::size_t len, bool* in_place) {
+    if (in_place) *in_place = false;
     std::string target;
     int rc = resolve(name, &target);
     if (rc != 0) return rc;
@@ -209,25 +210,43 @@ int file_replace(const char* name, const char* data, std::size_t len) {
     if (rc == 0 && fchmod(fd, mode) != 0) rc = errno;
     if (rc == 0 && fsync(fd) != 0) rc = errno;
     if (close(fd) != 0 && rc == 0) rc = errno;
-    // The old file is swapped out rather than replaced, so that it can come back should the
-    // directory fail to reach the disk; where the file system cannot swap, a plain rename.
-    bool swapped = rc == 0 && existed &&
-                   renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
-    if (rc == 0 && !swapped && std::rename(tmp.c_str(), target.c_str()) != 0) rc = errno;
     if (rc != 0) {
         unlink(tmp.c_str());
         return rc;
     }
-    rc = sync_dir(dir);
-    if (rc != 0) {
-        if (swapped && renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
-            unlink(tmp.c_str());
-        else if (!existed)
-            unlink(target.c_str());
+    // The old file must be able to come back should the directory fail to reach the disk:
+    // it is swapped out rather than replaced; where the file system cannot swap, it keeps
+    // a second name (a hard link beside it) while the new file is renamed over it.
+    bool swapped = existed && renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    std::string kept;   // the old file's second name, when it has one
+    if (existed && !swapped) {
+        kept = tmp + "o";
+        if (link(target.c_str(), kept.c_str()) != 0) kept.clear();
+    }
+    if (!swapped && std::rename(tmp.c_str(), target.c_str()) != 0) {
+        rc = errno;
+        unlink(tmp.c_str());
+        if (!kept.empty()) unlink(kept.c_str());
         return rc;
     }
-    if (swapped) unlink(tmp.c_str());   // the old file, under the temporary name now
-    return 0;
+    rc = sync_dir(dir);
+    // Done, or not known to be on the disk: the old file back under its name (swapped
+    // back, renamed back from its second name, or, where there was none, the new one gone).
+    bool back = rc == 0;
+    if (rc != 0) {
+        if (swapped)
+            back = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+        else if (!kept.empty())
+            back = std::rename(kept.c_str(), target.c_str()) == 0;
+        else if (!existed)
+            back = unlink(target.c_str()) == 0;
+        // Nothing brings the old one back: the new content stays under the name, and the
+        // caller is told so.
+        if (!back && in_place) *in_place = true;
+    }
+    if (swapped) unlink(tmp.c_str());   // the old file, or the new one swapped back out
+    if (!kept.empty() && (rc == 0 || !back)) unlink(kept.c_str());
+    return rc;
 }
 
 int file_remove(const char* name) { return unlink(name) == 0 ? 0 : errno; }

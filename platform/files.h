@@ -29,11 +29,15 @@ int file_create(const char* name, const char* data, std::size_t len);
 // Replaces the file `name` (or, when it is a symbolic link, the file the link leads to)
 // with the len bytes of data, atomically: the bytes go to a new file of a unique name in
 // the same directory, which is flushed to the disk and then renamed over the old one, and
-// the directory is flushed after. 0, or the errno of the failure; on any failure the new
-// file is removed and the old one stays as it was (a directory that cannot be flushed
-// gets the old file back under its name). A name that exists but is not a
-// regular file (a directory, a device, a pipe) is refused with EINVAL.
-int file_replace(const char* name, const char* data, std::size_t len);
+// the directory is flushed after. 0, or the errno of the failure; on a failure the new
+// file is removed and the old one stays as it was (or none, where there was none), on
+// every file system: the old file is swapped out, or kept under a second name, until the
+// directory is on the disk, and comes back when it is not. Only where neither is possible
+// (a file system with neither the exchange of two names nor hard links) and the
+// directory's flush fails does the new content stay under the name: then *in_place (when
+// given) is set, and the caller must take the new content as the file's. A name that
+// exists but is not a regular file (a directory, a device, a pipe) is refused with EINVAL.
+int file_replace(const char* name, const char* data, std::size_t len, bool* in_place = nullptr);
 
 // Removes the file `name` (a symbolic link itself, not what it leads to). 0 or errno.
 int file_remove(const char* name);

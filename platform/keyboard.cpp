@@ -6,6 +6,8 @@
 
 #include <curses.h>
 
+#include <cstring>
+
 #include "platform/cp866.h"
 #include "platform/keycodes.h"
 #include "platform/layout.h"
@@ -141,32 +143,69 @@ int ss3_code(unsigned final) {
     }
 }
 
-// The held part ends without a follower: a lone Esc, Alt + the key of [ or O, or an
-// unfinished sequence, which is dropped.
-void release(kbd_state& s) {
-    if (s.held == 1) emit(s, 501);
-    else if (s.held != 4 && s.nseq == 0) emit(s, kbd_alt(s.held == 2 ? '[' : 'O'));
-    s.held = 0;
-    s.nseq = 0;
-}
-
 bool is_char(const kbd_event& e, unsigned lo, unsigned hi) { return !e.fn && e.code >= lo && e.code <= hi; }
 
 // xterm without metaSendsEscape (its default) sends Alt + a key as the key's code plus
 // 128, which a UTF-8 terminal delivers as the character of that code: Alt+x as U+00F8.
-// Only the Latin letters are taken so: none of U+00C1..U+00DA and U+00E1..U+00FA has a
-// CP866 form, so nothing typable is lost, while Alt + a digit or a sign would collide
-// with characters the code page has (U+00B0 is Alt+0). -1 for any other code.
+// Those are letters of other languages too ("ø", "é"), so the form is read only where
+// the terminal is known to send it (meta8), and then only for the Latin letters: Alt + a
+// digit or a sign would collide with characters the code page has (U+00B0 is Alt+0).
+// -1 for any other code.
 int eight_bit_alt(unsigned code) {
     unsigned c = code - 0x80;
-    if (code < 0x80 || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return -1;
+    if (code < 0x80 || code > 0xFF || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return -1;
     return kbd_alt(c);
+}
+
+// A character typed: its key code, or Alt where the terminal sends the eight-bit form.
+int char_code(const kbd_state& s, const kbd_event& e) {
+    if (s.meta8 && !e.fn)
+        if (int a = eight_bit_alt(e.code); a >= 0) return a;
+    return kbd_code(e.fn, e.code);
+}
+
+// A byte above 127 in byte mode that belongs to no UTF-8 character: the eight-bit Alt
+// form where the terminal sends it, else no character of the locale.
+int lone_byte(const kbd_state& s, unsigned b) {
+    int a = s.meta8 ? eight_bit_alt(b) : -1;
+    return a >= 0 ? a : key_refused;
+}
+
+// The length of the UTF-8 character that byte b begins; 0 when b begins none.
+int utf8_length(unsigned b) {
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+// The terminal's answer to the question whether mode 1036 is set (DECRQM): Esc [ ? 1036 ;
+// value $ y. The value 1 or 3 (set, permanently set) means Esc-prefixed Alt; 2 or 4
+// (reset, permanently reset) means the terminal knows the mode and keeps it off, so it
+// sends the eight-bit form; 0 (not known) changes nothing.
+void mode_report(kbd_state& s) {
+    static const char head[] = "?1036;";
+    int n = static_cast<int>(sizeof head) - 1;
+    if (s.nseq != n + 2 || std::memcmp(s.seq, head, static_cast<std::size_t>(n)) != 0 || s.seq[n + 1] != '$') return;
+    char v = s.seq[n];
+    if (v == '2' || v == '4') s.meta8 = true;
+    if (v == '1' || v == '3') s.meta8 = false;
+}
+
+// The held part ends without a follower: a lone Esc, Alt + the key of [ or O, a UTF-8
+// character cut short (refused), or an unfinished sequence, which is dropped.
+void release(kbd_state& s) {
+    if (s.held == 1) emit(s, 501);
+    else if (s.held == 5) emit(s, s.nseq == 0 ? lone_byte(s, static_cast<unsigned>(s.x10[0])) : key_refused);
+    else if (s.held != 4 && s.nseq == 0) emit(s, kbd_alt(s.held == 2 ? '[' : 'O'));
+    s.held = 0;
+    s.nseq = 0;
 }
 }  // namespace
 
 // The X10 mouse report: Esc [ M and three events, each a value + 32 (button, column,
 // row); a terminal in the UTF-8 extension (1005) sends the larger ones as characters.
-void x10_part(kbd_state& s, const kbd_event& e) {
+static void x10_part(kbd_state& s, const kbd_event& e) {
     if (e.fn || e.code < 32) {   // not a report after all: dropped, the event goes on
         s.held = 0;
         s.nseq = 0;
@@ -197,7 +236,6 @@ int kbd_code(bool fn, unsigned code) {
     default: break;
     }
     if (code < 0x80) return static_cast<int>(code);
-    if (int a = eight_bit_alt(code); a >= 0) return a;
     // A character the system cannot hold is still a key the user pressed: it comes out as
     // the refusal, so that it is answered rather than lost without a sign. (Without a
     // locale that decodes them, curses passes the bytes of a UTF-8 character one by one.)
@@ -225,7 +263,19 @@ void kbd_put(kbd_state& s, kbd_event e) {
             s.held_at = e.at;
             return;
         }
-        emit(s, kbd_code(e.fn, e.code));
+        if (s.bytes && is_char(e, 0x80, 0xFF)) {
+            if (int n = utf8_length(e.code); n > 0) {
+                s.held = 5;
+                s.held_at = e.at;
+                s.x10[0] = static_cast<int>(e.code);
+                s.x10[1] = n;
+                s.nseq = 0;
+            } else {
+                emit(s, lone_byte(s, e.code));
+            }
+            return;
+        }
+        emit(s, char_code(s, e));
         return;
     case 1:
         if (is_char(e, '[', '[') || is_char(e, 'O', 'O')) {
@@ -244,6 +294,18 @@ void kbd_put(kbd_state& s, kbd_event e) {
         kbd_put(s, e);
         return;
     case 4: x10_part(s, e); return;
+    case 5:
+        if (is_char(e, 0x80, 0xBF)) {   // the character's next byte
+            s.held_at = e.at;
+            if (++s.nseq + 1 < s.x10[1]) return;
+            s.held = 0;
+            s.nseq = 0;
+            emit(s, key_refused);
+            return;
+        }
+        release(s);   // cut short: what came of it is refused, the event goes on
+        kbd_put(s, e);
+        return;
     default:
         if (is_char(e, 0x20, 0x3F)) {   // parameter and intermediate bytes
             if (s.nseq == static_cast<int>(sizeof s.seq))
@@ -256,6 +318,12 @@ void kbd_put(kbd_state& s, kbd_event e) {
         if (s.held == 2 && s.nseq == 0 && is_char(e, 'M', 'M')) {
             s.held = 4;
             s.held_at = e.at;
+            return;
+        }
+        if (s.held == 2 && is_char(e, 'y', 'y')) {
+            mode_report(s);
+            s.held = 0;
+            s.nseq = 0;
             return;
         }
         if (is_char(e, 0x40, 0x7E)) {

@@ -17,11 +17,20 @@ struct kbd_event {
 // key codes decoded and not yet taken.
 struct kbd_state {
     int delay = 25;        // ms: an event no later than this after an Esc belongs to it
-    int held = 0;          // 0 nothing, 1 Esc, 2 Esc [ (CSI), 3 Esc O (SS3), 4 Esc [ M (X10 mouse)
+    // The terminal sends Alt + a letter key as the key's code plus 128 (xterm's eight-bit
+    // form, "ø" for Alt+x): known only when the terminal says its mode 1036 stays off
+    // after it was asked for. Until then no character is ever taken for Alt.
+    bool meta8 = false;
+    // Events are the locale's bytes, not characters (plain ASCII): a byte above 127 is no
+    // character of the locale, and the bytes of one UTF-8 character are one refused key.
+    bool bytes = false;
+    // 0 nothing, 1 Esc, 2 Esc [ (CSI), 3 Esc O (SS3), 4 Esc [ M (X10 mouse), 5 the first
+    // bytes of a UTF-8 character in byte mode
+    int held = 0;
     long held_at = 0;      // arrival of the last held event
     char seq[16] = {};     // parameter bytes of a held sequence
-    int nseq = 0;          // ... or the X10 mouse report's values so far
-    int x10[3] = {};
+    int nseq = 0;          // ... or the X10 mouse report's values, the UTF-8 bytes, so far
+    int x10[3] = {};       // the X10 report's values; x10[0] the UTF-8 lead byte, x10[1] its length
     int out[32] = {};      // decoded codes, a ring
     int head = 0, count = 0;
     // curses codes of keys its terminal description names but curses has no KEY_* for
@@ -29,7 +38,8 @@ struct kbd_state {
     unsigned ext[6][2] = {};
 };
 
-int kbd_code(bool fn, unsigned code);   // key code of one event alone; -1: no key
+// Key code of one event alone, never an Alt key: -1 for no key.
+int kbd_code(bool fn, unsigned code);
 int kbd_alt(unsigned ch);               // 500 + scan code of the letter key typing ch; -1
 
 void kbd_put(kbd_state& s, kbd_event e);

@@ -130,6 +130,10 @@ void start_mouse() {
 // changes nothing).
 constexpr const char* meta_on = "\033[?1036s\033[?1036h";
 constexpr const char* meta_off = "\033[?1036l\033[?1036r";
+// Then the terminal is asked whether the mode is set (DECRQM): a terminal that knows the
+// mode and still reports it off sends Alt as the eight-bit form, which only then is read
+// as Alt (platform/keyboard.h). Terminals that do not know the question ignore it.
+constexpr const char* meta_ask = "\033[?1036$p";
 }  // namespace
 
 void tty::setup_input(bool mouse) {
@@ -142,6 +146,7 @@ void tty::setup_input(bool mouse) {
     set_escdelay(escdelay_setting());
     kbd = kbd_state{};
     kbd.delay = get_escdelay();
+    kbd.bytes = locale_ascii();
     curses_holds_esc = key_defined("\033") < 0;
     const struct {
         const char* name;
@@ -157,6 +162,7 @@ void tty::setup_input(bool mouse) {
     keyok(KEY_MOUSE, FALSE);
     send(meta_on);
     add_restore(meta_off);
+    send(meta_ask);
 }
 
 void tty::close_input() {

@@ -1,6 +1,6 @@
 // The save menu: storing the input data in the library, exporting the form text, the
-// results text or both to a ".res" file of 80-byte lines, the picture to a ".svg" file and
-// the edges to a plain edge file.
+// results text or both to a ".res" file of 80-byte lines, the picture and the picture of the
+// search tree to ".svg" files and the edges to a plain edge file.
 #include "save/save.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/sound.h"
 #include "console/video.h"
+#include "input/filewhy.h"
 #include "input/form.h"
 #include "input/import.h"
 #include "input/library.h"
@@ -19,16 +20,18 @@
 #include "platform/files.h"
 #include "task/results.h"
 #include "picture/svg.h"
+#include "picture/svgtree.h"
 
 namespace {
 const char* const savecho[] = {"Библиотека"_cp, "Аргументы"_cp, "Результаты "_cp,
-                               "Все данные "_cp, "Схема"_cp, "Граф"_cp};
+                               "Все данные "_cp, "Схема"_cp, "Дерево"_cp, "Граф"_cp};
 const char* const savenot[] = {
     "Запомнить входные данные во внутреннем формате"_cp,
     "Записать вх. данные в текстовый файл"_cp,
     "Записать результаты в текстовый файл"_cp,
     "Записать все данные в текстовый файл"_cp,
     "Записать рисунок графа, трапеций и точек в файл .svg"_cp,
+    "Записать рисунок дерева поиска в файл .svg"_cp,
     "Записать рёбра в текстовый файл"_cp,
 };
 statmenu* savmnu;
@@ -49,14 +52,15 @@ int putlines(char* buf, const list* adr, int rows) {
 }
 }  // namespace
 
-void saveinit() { savmnu = menustatinit(savecho, "БАРВСГ"_cp, 6, 1, 8, 1, 1); }
+void saveinit() { savmnu = menustatinit(savecho, "БАРВСДГ"_cp, 7, 1, 8, 1, 1); }
 
 int save() {
     for (;;) {
-        // The edges go out whenever the form's text does.
-        char flags[7] = "000000";
+        // The tree goes out whenever the picture does, the edges whenever the form's text does.
+        char flags[8] = "0000000";
         for (int i = 0; i < 5 && save_flags && save_flags[i]; ++i) flags[i] = save_flags[i];
-        flags[5] = flags[1];
+        flags[5] = flags[4];
+        flags[6] = flags[1];
         int r = menustatact(savecho, savenot, flags, savmnu);
         switch (r) {
         case 0: svdata(); break;
@@ -64,7 +68,8 @@ int save() {
         case 2: svarea(0, varea0, vmrow, nullptr, 0); break;
         case 3: svarea(1, darea0, dmrow, varea0, vmrow); break;
         case 4: svpicture(); break;
-        case 5: svgraph(); break;
+        case 5: svtree(); break;
+        case 6: svgraph(); break;
         case -1: status(" "); return 0;
         case -2: status(" "); return 1;
         case -3: status(" "); return -1;
@@ -85,23 +90,25 @@ char* askname(const char* question, const char* ext) {
 }
 
 // Replaces the file `name` (CP866, as typed) by len bytes of data; two beeps when it is
-// written, the failure message when not. Releases name.
+// written, the failure message with the system's reason when not. Releases name.
 void putout(char* name, const char* data, std::size_t len) {
     // The name goes to the file system in the user's encoding, so the shell shows it as
     // typed; a name the locale cannot spell is one that cannot be created.
     char sysname[4096];
+    bool in_place = false;
     int rc = name_to_locale(name, sysname, sizeof sysname);
-    if (rc == 0) rc = file_replace(sysname, data, len);
+    if (rc == 0) rc = file_replace(sysname, data, len, &in_place);
     if (rc != 0) {
-        char* text = makestr("Проблема : не могу создать файл с именем "_cp, name);
-        message(0, text);
-        sfree(text);
+        writefailed(std::string(in_place ? "файл записан, но не подтверждён диском: "_cp
+                                         : "не могу создать файл с именем "_cp) + name,
+                    rc);
         sfree(name);
         return;
     }
-    // Said in words too: the beeps alone are lost with the sound off.
+    // Said in words too: the beeps alone are lost with the sound off. A long name keeps
+    // its start and its end in the comment window's line.
     std::string done = "Записано в файл "_cp;
-    done += name;
+    done += shortname(name, 74 - done.size());
     status_keep(done.c_str());
     sfree(name);
     bell();
@@ -130,6 +137,17 @@ void svpicture() {
     if (!name) return;
     long len = 0;
     char* doc = svgpicture(dsyms, varea0, vmrow, &len);
+    putout(name, doc, static_cast<std::size_t>(len));
+    sfree(doc);
+}
+
+// The picture of the last calculation's search tree, named and written as the picture is.
+void svtree() {
+    status("Запись рисунка дерева в файл .svg"_cp);
+    char* name = askname("Введите имя файла .svg :"_cp, ".svg");
+    if (!name) return;
+    long len = 0;
+    char* doc = svgtree(dsyms, &len);
     putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
 }

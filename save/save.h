@@ -1,4 +1,4 @@
-// The save menu, the text export to ".res" files and the picture export to ".svg" files.
+// The save menu, the text export to ".res" files and the picture exports to ".svg" files.
 #pragma once
 #include "console/types.h"
 
@@ -8,4 +8,5 @@ void save_reset();
 int save();
 void svarea(int mode, list* adr1, int row1, list* adr2, int row2);
 void svpicture();
+void svtree();    // the picture of the search tree
 void svgraph();   // the edges of the input as a plain edge file

@@ -123,3 +123,23 @@ TEST_F(locale_test, AsciiRefusesAUtf8LetterAloud) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(std::filesystem::exists(run.dir + "/abc.res"));
 }
+
+// In plain ASCII the arrow keys are keys, not bytes of characters: Down in the source list
+// moves to the import entry (its note names the file's form) and Up back, and neither is
+// refused as a character.
+TEST_F(locale_test, AsciiArrowKeysMoveInAList) {
+    tmux_opts o;
+    o.env = {"LC_ALL=C"};
+    run = tmux_start("exec \"$ZOK\" 1 2 2>err", o);
+    ASSERT_TRUE(tmux_wait_text(run, "lqqqqqqqqq"));
+    tmux_keys(run, {"Enter"});
+    const std::string refusal = "???? ?????? ?? ????????";
+    const std::string import_note = "x1 y1 x2 y2";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(tmux_row(run, 22).find(import_note), std::string::npos) << tmux_row(run, 22);
+    tmux_keys(run, {"Down"});
+    EXPECT_TRUE(tmux_wait_text(run, import_note)) << tmux_row(run, 22);
+    tmux_keys(run, {"Up"});
+    EXPECT_TRUE(tmux_wait_gone(run, import_note)) << tmux_row(run, 22);
+    EXPECT_EQ(tmux_row(run, 22).find(refusal), std::string::npos) << tmux_row(run, 22);
+}

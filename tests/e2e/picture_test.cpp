@@ -76,7 +76,7 @@ TEST_F(picture_test, CalculationThenThePictureThroughTheSaveMenu) {
     ASSERT_TRUE(tmux_wait_text(run, "Обработка данных"));
     tmux_text(run, "З");
     ASSERT_TRUE(tmux_wait_text(run, "Запомнить входные данные во внутреннем формате"));
-    tmux_keys(run, {"End", "Up"});   // "Схема", the item before "Граф"
+    tmux_keys(run, {"End", "Up", "Up"});   // "Схема", the item before "Дерево" and "Граф"
     ASSERT_TRUE(tmux_wait_text(run, "Записать рисунок графа, трапеций и точек в файл .svg"));
     tmux_text(run, "c");
     ASSERT_TRUE(tmux_wait_text(run, "Введите имя файла .svg :"));

@@ -1,6 +1,7 @@
 // Alt as xterm sends it: the program asks for Esc-prefixed Alt keys (mode 1036) while it
-// runs and gives the mode back on every way out; the eight-bit form xterm sends without
-// the mode ends the program as Alt+X too. The program's output bytes are read back.
+// runs, asks whether the mode took, and gives the mode back on every way out; a letter of
+// xterm's eight-bit form ("ø") is a typed letter where the terminal does not say it sends
+// that form (tmux answers nothing). The program's output bytes are read back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,8 +45,6 @@ TEST_F(xterm_alt_test, ModeSetWhileRunningAndResetOnEveryWayOut) {
     } cases[] = {
         {"Esc x (mode 1036 on)", {0x1b, 'x'}, 0, "RC=0"},
         {"Esc ч (mode 1036 on)", {0x1b, 0xD1, 0x87}, 0, "RC=0"},
-        {"ø (xterm's eight-bit Alt+x)", {0xC3, 0xB8}, 0, "RC=0"},
-        {"Ø (eight-bit Alt+Shift+x)", {0xC3, 0x98}, 0, "RC=0"},
         {"SIGTERM", {}, SIGTERM, "RC=143"},
         {"SIGSEGV: the restore prepared in advance", {}, SIGSEGV, "RC=139"},
     };
@@ -66,17 +65,21 @@ TEST_F(xterm_alt_test, ModeSetWhileRunningAndResetOnEveryWayOut) {
         EXPECT_LT(on, off) << c.what;
         EXPECT_EQ(out.find(set_seq, on + 1), std::string::npos) << c.what << ": set once";
         EXPECT_EQ(out.find("\033[?1036h", off), std::string::npos) << c.what << ": not set again";
+        EXPECT_NE(out.find("\033[?1036$p", on), std::string::npos) << c.what << ": the mode asked after";
         tmux_stop(run);
     }
 }
 
-// A lone eight-bit character that is no Alt form stays a typed character: the degree
-// sign (Alt+0 in xterm's eight-bit form, but a character of the code page) does not end
-// the program, and "é" (Alt+i) does nothing on the bar either.
-TEST_F(xterm_alt_test, OtherEightBitCharactersDoNotEnd) {
+// No letter ends the program: "ø" and "Ø" (Alt+x in xterm's eight-bit form), "é" and an
+// Arabic letter are typed characters; code page 866 has none of them, so each is refused
+// aloud (a bell each), and the degree sign (Alt+0 in that form) is a character of the
+// code page. Esc x still ends it.
+TEST_F(xterm_alt_test, NoLetterEndsTheProgram) {
     ASSERT_TRUE(start_recorded(run));
-    tmux_text(run, "°é");
+    tmux_text(run, "øØé°");
+    tmux_hex(run, {0xD8, 0xA7});
+    EXPECT_TRUE(tmux_wait_text(run, "Этот символ не вводится"));
     EXPECT_FALSE(tmux_wait_text(run, "RC=", 300));
-    tmux_hex(run, {0xC3, 0xB8});
+    tmux_hex(run, {0x1b, 'x'});
     EXPECT_TRUE(tmux_wait_text(run, "RC=0"));
 }

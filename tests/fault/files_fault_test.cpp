@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "tests/fault/shim.h"
 #include "tests/support/inputkit.h"
+#include "tests/support/page.h"
 #include "tests/support/scenario.h"
 #include "tests/support/workdir.h"
 
@@ -106,6 +107,64 @@ TEST_F(FileFaults, FailedFlushKeepsTheOldFile) {
     }
 }
 
+// A replacement on each of the file system's ways: the exchange of two names; a file system
+// that refuses the exchange, where the old file keeps a second name (a hard link) until
+// the directory is on the disk; one with neither, where only a failed directory flush can
+// leave the new content, and says so. Every failure leaves the old file, its mode and
+// nothing beside it, or reports that the new content is in place.
+TEST_F(FileFaults, FailedReplacementKeepsTheOldFileOnEveryPath) {
+    struct {
+        const char* what;
+        int exchange, link;   // the errno each is refused with, 0: it works
+    } paths[] = {
+        {"exchange", 0, 0},
+        {"exchange refused (EINVAL), a hard link kept", EINVAL, 0},
+        {"exchange refused, no hard links (EPERM)", EINVAL, EPERM},
+    };
+    struct {
+        const char* what;
+        int file_err, dir_err;
+    } faults[] = {
+        {"the directory's flush fails", 0, EIO},
+        {"the file's flush fails", EIO, 0},
+        {"no fault", 0, 0},
+    };
+    for (auto& p : paths)
+        for (auto& f : faults)
+            for (bool old : {true, false}) {
+                std::string what = std::string(p.what) + ", " + f.what + (old ? "" : ", no file before");
+                workdir wd;
+                if (old) {
+                    put_file("f", "old");
+                    chmod("f", 0640);
+                }
+                shim::refuse_exchange = p.exchange;
+                shim::refuse_link = p.link;
+                shim::fail_fsync_file = f.file_err;
+                shim::fail_fsync_dir = f.dir_err;
+                bool in_place = true;
+                int rc = file_replace("f", "new", 3, &in_place);
+                shim::reset();
+                bool fails = f.file_err || f.dir_err;
+                EXPECT_EQ(rc, fails ? EIO : 0) << what;
+                // Only with neither way to keep the old file, and only when the directory
+                // failed, is the new content left: said, and then the new content is there.
+                bool left = old && fails && f.dir_err && p.exchange && p.link;
+                EXPECT_EQ(in_place, left) << what;
+                if (old || !fails) {
+                    EXPECT_EQ(get_file("f"), !fails || left ? "new" : "old") << what;
+                    struct stat st;
+                    ASSERT_EQ(stat("f", &st), 0) << what;
+                    if (old) {
+                        EXPECT_EQ(st.st_mode & 0777, 0640u) << what;
+                    }
+                } else {
+                    EXPECT_FALSE(has_file("f")) << what;
+                }
+                EXPECT_EQ(entries(), old || !fails ? 1 : 0) << what << ": no temporary file or second name left";
+            }
+}
+
 namespace {
 // A library of two sets and an export from before, in dir; what a failed flush must keep.
 struct kept {
@@ -143,10 +202,11 @@ TEST_F(FileFaults, StoreDeleteAndExportReportAndKeepTheFiles) {
         const char* message;
     } ops[] = {
         {"store", defaults + keys{k_esc, hot("З"), hot("Б"), 'x', k_enter},
-         "Проблема : недостаточно места на диске"},
-        {"delete", {k_enter, k_down, k_down, k_del, k_left, k_enter}, "Проблема : недостаточно места на диске"},
+         "Проблема : набор не записан в библиотеку (d_s_2.d3): ошибка ввода-вывода диска"},
+        {"delete", {k_enter, k_down, k_down, k_del, k_left, k_enter},
+         "Проблема : индекс библиотеки d_s_2.fls не записан: ошибка ввода-вывода диска"},
         {"export", defaults + keys{k_esc, hot("З"), hot("А"), k_enter},
-         "Проблема : не могу создать файл с именем forprn.res"},
+         "Проблема : не могу создать файл с именем forprn.res: ошибка ввода-вывода диска"},
     };
     const kept before;
     for (auto& op : ops) {
@@ -158,7 +218,7 @@ TEST_F(FileFaults, StoreDeleteAndExportReportAndKeepTheFiles) {
             scenario s = run_scenario(2, op.k, &dir);
             shim::reset();
             EXPECT_EQ(s.code, script_end) << what;
-            EXPECT_TRUE(shows(s, op.message)) << what;
+            EXPECT_EQ(page_message(s.page.data(), 11), op.message) << what << ": the reason that happened";
             before.check(dir, what.c_str());
             // Without the fault the same keys change the files: the test would see a fault
             // that changed nothing anyway.
@@ -166,5 +226,61 @@ TEST_F(FileFaults, StoreDeleteAndExportReportAndKeepTheFiles) {
             EXPECT_FALSE(shows(ok, "Проблема")) << what << ": fails without the fault";
             std::filesystem::remove_all(dir);
         }
+    }
+}
+
+namespace {
+// The data file of every entry of the index in dir: all of them are there.
+std::string unlisted(const std::string& dir) {
+    std::string idx = get_file(dir + "/d_s_2.fls"), missing;
+    std::size_t at = idx.find('\n');
+    while (at != std::string::npos && at + 1 < idx.size()) {
+        std::size_t end = idx.find('\n', at + 1);
+        std::string line = idx.substr(at + 1, end - at - 1);
+        std::string num = line.substr(0, line.find(' '));
+        if (!has_file(dir + "/d_s_2.d" + num)) missing += " d_s_2.d" + num;
+        at = end;
+    }
+    return missing;
+}
+}  // namespace
+
+// A store whose new data file is on the disk and whose index then fails at the directory's
+// flush, on a file system that cannot exchange two names: the old index comes back and
+// the new data file goes with it; where the old index cannot come back (no hard links
+// either), the new index stays, says so, and keeps its data file. Either way no index
+// lists a data file that is not there.
+TEST_F(FileFaults, StoreNeverLeavesAnIndexListingAMissingFile) {
+    const keys store = {k_enter, k_enter, k_esc, k_enter, k_esc, hot("З"), hot("Б"), 'x', k_enter};
+    struct {
+        const char* what;
+        int link;
+        bool stays;   // the new index stays under the name
+        const char* message;
+    } cases[] = {
+        {"exchange refused", 0, false, "Проблема : индекс библиотеки d_s_2.fls не записан: ошибка ввода-вывода диска"},
+        {"exchange refused, no hard links", EPERM, true,
+         "Проблема : индекс библиотеки d_s_2.fls записан, но не подтверждён диском: ошибка ввода-вывода диска"},
+    };
+    const kept before;
+    for (auto& c : cases) {
+        std::string dir = temp_dir();
+        before.put(dir);
+        shim::refuse_exchange = EINVAL;
+        shim::refuse_link = c.link;
+        shim::fail_fsync_dir = EIO;
+        shim::dir_fsyncs_first = 1;   // the new data file's own
+        scenario s = run_scenario(2, store, &dir);
+        shim::reset();
+        EXPECT_EQ(s.code, script_end) << c.what;
+        EXPECT_EQ(page_message(s.page.data(), 11), c.message) << c.what;
+        EXPECT_EQ(unlisted(dir), "") << c.what << ": an index listing a missing data file";
+        if (c.stays) {
+            EXPECT_TRUE(has_file(dir + "/d_s_2.d3")) << c.what;
+            EXPECT_NE(get_file(dir + "/d_s_2.fls").find("3 x"), std::string::npos) << c.what;
+        } else {
+            before.check(dir, c.what);
+        }
+        std::filesystem::remove_all(dir);
     }
 }

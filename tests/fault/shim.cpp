@@ -2,6 +2,7 @@
 #include "tests/fault/shim.h"
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +13,8 @@
 
 namespace shim {
 int fail_fsync_file = 0, fail_fsync_dir = 0;
+int refuse_exchange = 0, refuse_link = 0;
+int dir_fsyncs_first = 0;
 bool logging = false;
 std::vector<std::string> log;
 long device_frames = -1;
@@ -28,6 +31,8 @@ long long now_ns() {
 
 void reset() {
     fail_fsync_file = fail_fsync_dir = 0;
+    refuse_exchange = refuse_link = 0;
+    dir_fsyncs_first = 0;
     logging = false;
     log.clear();
     device_frames = -1;
@@ -55,6 +60,7 @@ ssize_t __real_write(int fd, const void* buf, size_t n);
 int __real_rename(const char* a, const char* b);
 int __real_renameat2(int da, const char* a, int db, const char* b, unsigned flags);
 int __real_poll(pollfd* fds, nfds_t n, int timeout);
+int __real_link(const char* a, const char* b);
 snd_pcm_sframes_t __real_snd_pcm_writei(snd_pcm_t* pcm, const void* buf, snd_pcm_uframes_t n);
 int __real_snd_pcm_close(snd_pcm_t* pcm);
 
@@ -62,6 +68,10 @@ int __wrap_fsync(int fd) {
     bool dir = is_dir(fd);
     if (shim::logging) shim::log.push_back(dir ? "fsync dir" : "fsync file");
     int fail = dir ? shim::fail_fsync_dir : shim::fail_fsync_file;
+    if (dir && fail && shim::dir_fsyncs_first > 0) {
+        --shim::dir_fsyncs_first;
+        fail = 0;
+    }
     if (fail) {
         errno = fail;
         return -1;
@@ -81,8 +91,20 @@ int __wrap_rename(const char* a, const char* b) {
 }
 
 int __wrap_renameat2(int da, const char* a, int db, const char* b, unsigned flags) {
+    if ((flags & RENAME_EXCHANGE) && shim::refuse_exchange) {
+        errno = shim::refuse_exchange;
+        return -1;
+    }
     if (shim::logging) shim::log.push_back("rename");
     return __real_renameat2(da, a, db, b, flags);
+}
+
+int __wrap_link(const char* a, const char* b) {
+    if (shim::refuse_link) {
+        errno = shim::refuse_link;
+        return -1;
+    }
+    return __real_link(a, b);
 }
 
 int __wrap_poll(pollfd* fds, nfds_t n, int timeout) {

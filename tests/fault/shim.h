@@ -8,6 +8,11 @@
 namespace shim {
 // fsync of a regular file (file) or of a directory (dir) fails with this errno (0: works).
 extern int fail_fsync_file, fail_fsync_dir;
+// This many directory fsyncs work before fail_fsync_dir takes effect.
+extern int dir_fsyncs_first;
+// renameat2 with RENAME_EXCHANGE, and link, fail with this errno (0: work): a file system
+// that cannot exchange two names, one that has no hard links either.
+extern int refuse_exchange, refuse_link;
 // While set, writes to regular files, fsyncs, renames and directory fsyncs are logged.
 extern bool logging;
 extern std::vector<std::string> log;   // "write", "fsync file", "rename", "fsync dir"

@@ -52,6 +52,15 @@ std::vector<std::string> pieces(const uint8_t* d, std::size_t n) {
     return v;
 }
 
+// A CR before an LF is the line end of another system's editor: it goes with the LF, in
+// the index and in the data files alike.
+std::string no_cr(const std::string& file) {
+    std::string s;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (!(file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')) s += file[i];
+    return s;
+}
+
 // What a clean index lists: the entries whose data file exists, in order, with their
 // descriptions; false when the index is not clean.
 struct entry {
@@ -84,7 +93,7 @@ bool clean_entries(const std::string& idx, const std::map<int, std::string>& fil
 }
 
 std::string loaded(const std::string& file) {
-    std::string s = file;
+    std::string s = no_cr(file);
     for (char& c : s)
         if (c == '\n') c = 0;
     // Every field of the task is a number: blanks around a value's digits are dropped.
@@ -176,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
         files[static_cast<int>(k)] = p[k];
     }
     std::vector<entry> want;
-    bool clean = clean_entries(p[0], files, &want);
+    bool clean = clean_entries(no_cr(p[0]), files, &want);
 
     // The library lives in the current directory; the fuzzer's own paths are relative to
     // the one it started in, which is back before the input ends.

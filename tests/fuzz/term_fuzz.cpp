@@ -3,7 +3,9 @@
 // the decoder and taken from it one key at a time, as the key wait does. Every key that
 // comes out must be one the system knows (a CP866 byte, 500 + a scan code, or a mouse
 // event at a cell of the page); and where the stream holds no Esc and no function key,
-// each character with a CP866 form gives exactly its one key: nothing lost, nothing added.
+// each character with a CP866 form gives exactly its one key: nothing lost, nothing added,
+// and no character is ever a key without one (no Alt from a letter, in either mode). The
+// first byte chooses the mode: characters (a locale that decodes them) or bytes (ASCII).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,19 +25,23 @@ bool known(int k) { return (k >= 0 && k <= 255) || (k >= 499 && k <= 645) || is_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
+    if (n == 0) return 0;
     kbd_state s;
     s.delay = 25;
+    s.bytes = d[0] & 1;
     long now = 0;
     int out = 0, expected = 0;
     bool plain = true;   // no Esc, no function key so far
     auto drain = [&] {
         for (int k; (k = kbd_take(s)) >= 0;) {
             if (!known(k)) finding("unknown key code", k);
+            // Without an Esc nothing but Enter (CR) and Ctrl+@ comes out above the bytes.
+            if (plain && k >= 500 && k != 500 && k != 503) finding("a character taken for a key", k);
             ++out;
         }
         if (s.count != 0) finding("keys left after taking them all", s.count);
     };
-    for (std::size_t i = 0; i + 1 < n;) {
+    for (std::size_t i = 1; i + 1 < n;) {
         uint8_t op = d[i++];
         now += op >> 5 == 7 ? 40 + d[i] : op >> 5;   // gaps of 0..6 ms, or beyond the delay
         if ((op & 0x18) == 0x18) {                    // time passes with no event
@@ -56,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
             code = d[i++];
         }
         if (fn || code == 27) plain = false;
-        if (plain && kbd_code(false, code) >= 0) ++expected;
+        if (plain && !s.bytes && kbd_code(false, code) >= 0) ++expected;
         kbd_put(s, kbd_event{fn, code, now});
         drain();
         long dl = kbd_deadline(s);
@@ -67,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     kbd_tick(s, now);
     drain();
     if (s.held) finding("an Esc still held after its delay", s.held);
-    if (plain && out != expected) finding("keys lost or added in plain input", out - expected);
+    if (plain && !s.bytes && out != expected) finding("keys lost or added in plain input", out - expected);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Writes the pictures to look at, as the picture item of the save menu would write them
-// after those calculations: the built-in example with the points of its reports, the same
-// with one point far away, the second example of the tree's construction, and graphs of
-// 261 and 999 edges with many located points.
+// after those calculations, each with the picture of its tree beside it (NAME-tree.svg):
+// the built-in example with the points of its reports, the same with one point far away,
+// the second example of the tree's construction, and graphs of 261 and 999 edges with many
+// located points.
 //   zok_pictures DIR    (make pictures renders them to PNG beside)
 #include <cstdio>
 #include <random>
@@ -17,6 +18,7 @@
 #include "task/report.h"
 #include "task/math.h"
 #include "picture/svg.h"
+#include "picture/svgtree.h"
 #include "tests/support/edgesets.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
@@ -31,7 +33,15 @@ list* newline(list* after) {
     return l;
 }
 
-// The preprocessing and the queries as the calculation menu runs them, then the file.
+bool put(const std::string& path, const char* doc, long n) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(doc, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
+    if (f) ok = std::fclose(f) == 0 && ok;
+    return ok;
+}
+
+// The preprocessing and the queries as the calculation menu runs them, then the files: the
+// picture and the tree.
 bool picture(const std::string& path, const std::vector<seg>& es, const points& pts) {
     std::string values = valuestring(es);
     parkdata();
@@ -49,9 +59,11 @@ bool picture(const std::string& path, const std::vector<seg>& es, const points& 
     }
     long n = 0;
     char* doc = svgpicture(values.c_str(), first, rows, &n);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(doc, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
-    if (f) ok = std::fclose(f) == 0 && ok;
+    bool ok = put(path, doc, n);
+    sfree(doc);
+    // The tree beside it, as the save menu's "Дерево" writes it.
+    doc = svgtree(values.c_str(), &n);
+    ok = put(path.substr(0, path.size() - 4) + "-tree.svg", doc, n) && ok;
     sfree(doc);
     clmem(first, rows);
     parkdata();

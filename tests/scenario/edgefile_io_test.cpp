@@ -1,7 +1,7 @@
 // Plain edge files through the whole program: the save item "Граф" writes one, the source
 // list's last entry reads it back as a new set with the same value string, a file that
 // does not fit is refused with its line and reason, and a library whose index cannot be
-// read takes nothing in. Beside them the notes that say what was written, the edge number
+// read stores nothing. Beside them the notes that say what was written, the edge number
 // in the form's prompt and an empty password setting.
 #include <gtest/gtest.h>
 
@@ -106,17 +106,22 @@ TEST(EdgeFileIO, RefusedFilesSayWhyAndChangeNothing) {
     }
 }
 
-// An index that is there but cannot be read: the message at the start, then neither the
-// import nor a store writes anything.
-TEST(EdgeFileIO, UnreadableIndexTakesNothingIn) {
+// An index that is there but cannot be read: the message at the start, then no store
+// writes anything; an import says so too, and its edges are the form's data all the same.
+TEST(EdgeFileIO, UnreadableIndexStoresNothingTheImportStillLoads) {
     std::string dir = temp_dir();
     std::filesystem::create_directory(dir + "/d_s_2.fls");
     put_file(dir + "/forprn.txt", "1 2 3 4\n");
     scenario start = run_scenario(2, {}, &dir);
     EXPECT_EQ(between_bars(start.text(11)), "Индекс библиотеки d_s_2.fls не читается: это не обычный файл");
     const std::string refused = "Индекс библиотеки не прочитан: запись в библиотеку отключена";
-    scenario imp = run_scenario(2, keys{k_enter, k_enter, k_down, k_enter}, &dir);
+    const keys import = {k_enter, k_enter, k_down, k_enter, k_enter};
+    scenario imp = run_scenario(2, import, &dir);
     EXPECT_EQ(between_bars(imp.text(11)), refused);
+    scenario loaded = run_scenario(2, import + keys{k_enter}, &dir);
+    ASSERT_EQ(loaded.code, script_end);
+    EXPECT_EQ(loaded.text(2, 1, 78), count_line("..1"));
+    EXPECT_EQ(loaded.text(3, 1, 78), edge_line("...1", "...2", "...3", "...4"));
     scenario store = run_scenario(2, keys{k_enter} + enter_defaults + keys{k_esc, hot("З"), hot("Б")}, &dir);
     EXPECT_EQ(between_bars(store.text(11)), refused);
     EXPECT_FALSE(has_file(dir + "/d_s_2.d1"));

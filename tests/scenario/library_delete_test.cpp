@@ -158,7 +158,8 @@ TEST_F(LibraryDelete, IndexThatCannotBeWrittenChangesNothing) {
     for (int k = 1; k <= 3; ++k) put_file(dir + "/d_s_2.d" + std::to_string(k), data(k));
     fill_up(dir + "/filler", 0);
     scenario s = del(2, {k_left, k_enter});
-    EXPECT_EQ(between_bars(s.text(11)), "Проблема : недостаточно места на диске...");
+    EXPECT_EQ(page_message(s.page.data(), 11),
+              "Проблема : индекс библиотеки d_s_2.fls не записан: недостаточно места на диске");
     scenario after = del(2, {k_left, k_enter, k_enter});
     ASSERT_EQ(after.code, script_end);
     EXPECT_EQ(get_file(dir + "/d_s_2.fls"), index);
@@ -195,7 +196,8 @@ TEST_F(LibraryDelete, IndexWriteRefusedChangesNothing) {
         s = del(2, {k_left, k_enter});
         after = del(2, {k_left, k_enter, k_enter});
     }
-    EXPECT_EQ(between_bars(s.text(11)), "Проблема : недостаточно места на диске...");
+    EXPECT_EQ(page_message(s.page.data(), 11),
+              "Проблема : индекс библиотеки d_s_2.fls не записан: файл больше допустимого размера");
     ASSERT_EQ(after.code, script_end);
     EXPECT_EQ(get_file(dir + "/d_s_2.fls"), index);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(get_file(dir + "/d_s_2.d" + std::to_string(k)), data(k)) << k;

@@ -59,6 +59,17 @@ TEST(SaveScenario, CharacterThatCannotBeTypedIsRefusedWithANote) {
     ASSERT_EQ(in.code, script_end);
     EXPECT_NE(in.text(22).find("Этот символ не вводится: его нет в кодировке терминала"), std::string::npos)
         << in.text(22);
+    // The refusal is heard as well as read (with the sound on: one argument, the tune's key
+    // first): one bell more than the same keys without it, and the note is the refused
+    // key's own, not there without it.
+    const keys loud = keys{'x'} + enter_defaults + keys{k_esc, hot("З"), hot("А"), ' ', 'a'};
+    scenario with = run_scenario(1, loud + keys{key_refused, 'b'});
+    scenario without = run_scenario(1, loud + keys{'b'});
+    ASSERT_EQ(with.code, script_end);
+    ASSERT_EQ(without.code, script_end);
+    EXPECT_EQ(with.bells, without.bells + 1);
+    EXPECT_NE(with.text(22).find("Этот символ не вводится"), std::string::npos) << with.text(22);
+    EXPECT_EQ(without.text(22).find("Этот символ не вводится"), std::string::npos);
     scenario done = run_scenario(2, name + keys{k_enter}, &dir);
     ASSERT_EQ(done.code, script_end);
     bool ok = false;

@@ -30,6 +30,21 @@ void clear_page() {
 
 std::string box_text(int x) { return between_bars(row_text(x)); }
 
+namespace {
+std::string joined(const unsigned char* page, int x) {
+    std::string all;
+    for (int r = x; r < 24; ++r) {
+        std::string line = between_bars(page_text(page, r));
+        if (line.empty() || line == "Ok") break;
+        all += (all.empty() ? "" : " ") + line;
+    }
+    return all;
+}
+}  // namespace
+
+std::string box_message(int x) { return joined(vid_mem, x); }
+std::string page_message(const unsigned char* page, int x) { return joined(page, x); }
+
 std::string between_bars(std::string s) {
     const std::string bar = "│";
     std::size_t a = s.find(bar), b = s.rfind(bar);

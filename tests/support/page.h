@@ -13,6 +13,10 @@ int row_attr(int x, int y);
 std::vector<int> typed(const char* utf8);
 // The text on row x between the single frame lines of a dialog box, trimmed.
 std::string box_text(int x);
+// The whole text of a message box whose first line is row x: its lines, from x down to the
+// row of the Ok button, joined by blanks (a message goes on over more than one line).
+std::string box_message(int x);
+std::string page_message(const unsigned char* page, int x);
 // The same for a row text of the page: what stands between its first and last "│", trimmed.
 std::string between_bars(std::string row);
 // Clears the live page to blanks in attribute 7.

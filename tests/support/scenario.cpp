@@ -2,6 +2,7 @@
 // state; results come back through a pipe.
 #include "tests/support/scenario.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ struct wire {
     int code, bells, curx, cury, tracked;
     unsigned char page[page_bytes];
 };
+
+bool unprivileged = false;
 
 bool read_all(int fd, void* p, std::size_t n) {
     auto* b = static_cast<char*>(p);
@@ -47,6 +50,17 @@ std::string temp_dir() {
     return d;
 }
 
+bool scenario_unprivileged(bool on) {
+    unprivileged = on;
+    if (!on || geteuid() != 0) return true;
+    // Whether the user can be taken at all: tried in a child of its own.
+    pid_t pid = fork();
+    if (pid == 0) _exit(setgroups(0, nullptr) == 0 && setgid(nobody_id) == 0 && setuid(nobody_id) == 0 ? 0 : 1);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -62,6 +76,9 @@ scenario run_scenario(int args, const std::vector<int>& keys, std::string* dir) 
     if (pid == 0) {
         close(fds[0]);
         alarm(120);   // a run that never reaches a key wait ends as SIGALRM, not a hang
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody_id) != 0 || setuid(nobody_id) != 0))
+            _exit(122);
         if (chdir(d.c_str()) != 0) _exit(120);
         std::vector<std::string> store(args + 1, "x");
         std::vector<char*> argv;

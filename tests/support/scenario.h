@@ -22,5 +22,12 @@ struct scenario {
 scenario run_scenario(int args, const std::vector<int>& keys, std::string* dir = nullptr);
 
 std::string temp_dir();   // a fresh empty directory
+
+// While set, the runs go as a user without rights of their own: run as root, the child
+// takes the user and group nobody before it starts (so that the directory's and the
+// files' modes are what decides, as for any user); run as anyone else, it stays that user,
+// for whom the modes decide already. False when the user cannot be taken.
+bool scenario_unprivileged(bool on);
+constexpr unsigned nobody_id = 65534;
 // Concatenates key lists.
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b);

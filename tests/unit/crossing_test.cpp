@@ -181,3 +181,30 @@ TEST(Crossing, OutOfRangeCoordinatesAreNotChecked) {
     EXPECT_EQ(check({{-32767, -32767, 32767, 32767}, {-32767, 32767, 32767, -32767}}).kind, mk_cross);
 }
 }  // namespace
+
+// Values past the count are no edges: the calculation takes the count's edges only, so
+// an edge that would cross them, written after the count's last one, is not checked;
+// within the count the same values are, and values after a crossing pair change nothing.
+TEST(Crossing, ValuesPastTheCountAreNoEdges) {
+    struct {
+        const char* what;
+        const char* values;
+        meetkind kind;
+    } cases[] = {
+        {"count 1, a crossing edge after it", "1\1" "0\1" "0\1" "10\1" "10\1" "0\1" "10\1" "10\1" "0\1", mk_none},
+        {"count 2, the same values", "2\1" "0\1" "0\1" "10\1" "10\1" "0\1" "10\1" "10\1" "0\1", mk_cross},
+        {"count 2, a third edge after them", "2\1" "0\1" "0\1" "10\1" "10\1" "0\1" "10\1" "10\1" "0\1" "5\1" "0\1" "5\1" "10\1",
+         mk_cross},
+        {"count 2 planar, a crossing third after them", "2\1" "0\1" "0\1" "10\1" "0\1" "0\1" "5\1" "10\1" "5\1" "5\1" "-1\1" "5\1" "9\1",
+         mk_none},
+    };
+    for (auto& c : cases) {
+        meeting m = valuesmeeting(c.values);
+        EXPECT_EQ(m.kind, c.kind) << c.what;
+        if (c.kind == mk_cross) {
+            EXPECT_EQ(m.e1, 1) << c.what;
+            EXPECT_EQ(m.e2, 2) << c.what;
+            EXPECT_EQ(meetpoint(m), "(5,5)") << c.what;
+        }
+    }
+}

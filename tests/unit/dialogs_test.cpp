@@ -68,15 +68,60 @@ TEST_F(Dialogs, MessageBoxAndButton) {
     EXPECT_EQ(plat_bells() - bells, 1) << "one bell (sound is on in this process)";
 }
 
-TEST_F(Dialogs, MessageLongTextIsCut) {
-    std::string text;
-    for (int k = 0; k < 73; ++k) text += static_cast<char>('A' + k % 26);
-    EXPECT_EQ(message_keys(0, text, {}), ran_out);
-    // Forty wide: columns 20..59; the first 34 characters from column 23.
-    EXPECT_EQ(row_text(9, 20, 20), "┌");
-    EXPECT_EQ(row_text(9, 59, 59), "┐");
-    EXPECT_EQ(row_text(9, 60, 60), " ");
-    EXPECT_EQ(row_text(11, 22, 59), " " + text.substr(0, 34) + "  │");
+// A text longer than a line goes on over the next (at a blank where there is one, within a
+// word as long as a line at the line's end), so that nothing of it is lost to the box's
+// width: the box grows by a row a line, its Ok button below the last. (A text of 73
+// characters once showed its first 34 in a box 40 wide.)
+TEST_F(Dialogs, MessageLongTextGoesOnOverLines) {
+    std::string word;
+    for (int k = 0; k < 73; ++k) word += static_cast<char>('A' + k % 26);
+    EXPECT_EQ(message_keys(0, word, {}), ran_out);
+    // 78 wide: columns 1..78; 72 characters from column 3, the last one on the next line.
+    EXPECT_EQ(row_text(9, 1, 1), "┌");
+    EXPECT_EQ(row_text(9, 78, 78), "┐");
+    EXPECT_EQ(row_text(11, 1, 78), "│  " + word.substr(0, 72) + "  │");
+    EXPECT_EQ(box_text(12), word.substr(72));
+    EXPECT_EQ(row_text(14, 37, 42), "  Ok  ");
+    EXPECT_EQ(row_text(16, 1, 1), "└");
+    EXPECT_EQ(box_message(11), word.substr(0, 72) + " " + word.substr(72));
+
+    const std::string name = std::string(30, 'n') + ".txt";
+    const std::string words = "Проблема : не могу создать файл с именем " + name + ": недостаточно места на диске";
+    clear_page();
+    EXPECT_EQ(message_keys(0, cp(words.c_str()), {}), ran_out);
+    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем") << "broken at the blank before the name";
+    EXPECT_EQ(box_text(12), name + ": недостаточно места на диске");
+    EXPECT_EQ(box_message(11), words) << "nothing lost";
+
+    // Past three lines the last one keeps the text's end, shortened in the middle.
+    std::string many;
+    for (int k = 0; k < 40; ++k) many += "слово" + std::to_string(k) + " ";
+    many += "конец";
+    clear_page();
+    EXPECT_EQ(message_keys(0, cp(many.c_str()), {}), ran_out);
+    std::string third = box_text(13);
+    EXPECT_NE(third.find("..."), std::string::npos) << third;
+    EXPECT_EQ(third.substr(third.size() - 5 * 2), "конец") << third;
+    EXPECT_EQ(row_text(15, 37, 42), "  Ok  ");
+}
+
+// A name cut in its middle keeps its start and its end (the extension): the room exactly.
+TEST(ShortName, KeepsStartAndEnd) {
+    struct {
+        std::string name;
+        std::size_t room;
+        std::string want;
+    } cases[] = {
+        {"short.txt", 20, "short.txt"},
+        {"abcdefghijklmnopqrstuvwxyz.txt", 30, "abcdefghijklmnopqrstuvwxyz.txt"},
+        {"abcdefghijklmnopqrstuvwxyz.txt", 16, "abcdef...xyz.txt"},
+        {"abcdefghijklmnopqrstuvwxyz.txt", 17, "abcdefg...xyz.txt"},
+        {"abcdefghij", 4, "abcd"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(shortname(c.name, c.room), c.want) << c.name << " " << c.room;
+        EXPECT_LE(shortname(c.name, c.room).size(), c.room);
+    }
 }
 
 TEST_F(Dialogs, MessageRowsByMode) {

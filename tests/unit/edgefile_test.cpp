@@ -243,3 +243,41 @@ TEST(EdgeFile, QuickAndGeneralReadingsAgree) {
     EXPECT_GT(read, 500);
     EXPECT_GT(refused, 1000);
 }
+
+// The count line at the form's limit and one off it: exactly 999 announced and present is
+// taken whole; one more announced than present is refused on the count's line, whether
+// the edges run short by one at the limit or in a small file.
+TEST(EdgeFile, CountLineAtTheLimitAndOneOff) {
+    auto edges = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += std::to_string(i) + " 0 " + std::to_string(i) + " 9\n";
+        return s;
+    };
+    struct {
+        const char* name;
+        std::string bytes;
+        bool taken;
+        long count;
+        const char* ru;
+    } cases[] = {
+        {"999 announced, 999 present", "999\n" + edges(999), true, 999, ""},
+        {"999 announced, 998 present", "999\n" + edges(998), false, 0, "рёбер объявлено 999, а в файле 998"},
+        {"3 announced, 2 present", "3\n" + edges(2), false, 0, "рёбер объявлено 3, а в файле 2"},
+        {"2 announced, 2 present", "2\n" + edges(2), true, 2, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edgeread r;
+        bool ok = parse_edges(c.bytes.data(), c.bytes.size(), form_limits, &r);
+        ASSERT_EQ(ok, c.taken) << cp866::to_utf8(edgewhy(r.fault, form_limits, true));
+        if (ok) {
+            EXPECT_EQ(r.count, c.count);
+            EXPECT_TRUE(r.countline);
+            EXPECT_EQ(r.v.size(), static_cast<std::size_t>(4 * c.count));
+            EXPECT_EQ(r.v[4 * (c.count - 1)], c.count - 1) << "the last edge read";
+        } else {
+            EXPECT_EQ(r.fault.line, 1) << "the count's own line";
+            EXPECT_EQ(cp866::to_utf8(edgewhy(r.fault, form_limits, true)), c.ru);
+        }
+    }
+}

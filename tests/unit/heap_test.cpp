@@ -140,3 +140,44 @@ TEST(Heap, UnderALimitBelowEightTimesTheRoomNothingChanges) {
         EXPECT_GT(s.again, pages / 2) << c.name << ": the heap's settings were changed all the same";
     }
 }
+
+// Under a limit on the address space (or the data) of less than eight times the room the
+// heap would grow by, the advice is not given: the heap could not grow by its pad, and the
+// C library would ask for the pad again at every block. Blocks still come as before. With
+// eight times the room and more, it is given.
+TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
+#endif
+    const std::size_t room = std::size_t(256) << 20;
+    struct {
+        int which;
+        double times;
+        bool advised;
+    } cases[] = {
+        {RLIMIT_AS, 2, false}, {RLIMIT_AS, 4, false}, {RLIMIT_AS, 7.9, false},
+        {RLIMIT_DATA, 3, false}, {RLIMIT_AS, 8.5, true}, {RLIMIT_DATA, 12, true},
+    };
+    for (auto& c : cases) {
+        if (c.advised && !offered()) continue;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit r{};
+            r.rlim_cur = r.rlim_max = static_cast<rlim_t>(static_cast<double>(room) * c.times);
+            if (setrlimit(c.which, &r) != 0) _exit(6);
+            bool advised = heap_huge(room);
+            auto* b = static_cast<unsigned char*>(std::malloc(8 << 20));
+            if (!b) _exit(3);
+            std::memset(b, 0x5a, 8 << 20);
+            std::free(b);
+            _exit(advised == c.advised ? 0 : 7);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << (c.which == RLIMIT_AS ? "address space " : "data ") << c.times
+                                          << " times the room; 3: no block, 6: no limit set, 7: the advice "
+                                          << (c.advised ? "not given" : "given");
+    }
+}

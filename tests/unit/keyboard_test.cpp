@@ -46,7 +46,7 @@ TEST(KbdCode, CharactersAndFunctionKeys) {
     } cases[] = {
         {ch('a'), 'a'}, {ch(13), 500}, {ch(10), 10}, {ch(8), 8}, {ch(127), 8}, {ch(9), 9},
         {ch(3), 3}, {ch(0), 503}, {ch(U'й'), 0xA9}, {ch(U'Ё'), 0xF0}, {ch(U'░'), 176},
-        {ch(U'€'), key_refused}, {ch(U'é'), 523},   // é: xterm's eight-bit Alt+i
+        {ch(U'€'), key_refused}, {ch(U'é'), key_refused}, {ch(U'ø'), key_refused},
         {ch(U'☺'), key_refused},   // a PC glyph of a control byte must not type that byte
         {ch(U'♪'), key_refused},
         {fn(KEY_UP), 572}, {fn(KEY_DOWN), 580}, {fn(KEY_LEFT), 575}, {fn(KEY_RIGHT), 577},
@@ -71,31 +71,122 @@ TEST(KbdAlt, SamePhysicalKeyInBothLayouts) {
     for (auto& c : cases) EXPECT_EQ(kbd_alt(c.c), c.code) << static_cast<unsigned>(c.c);
 }
 
-// xterm's eight-bit Alt (the key's code plus 128, delivered as that character) is Alt +
-// the Latin letter; the neighbours of the two letter ranges stay what they were, and no
-// character of the ranges has a CP866 form that typing it could mean instead.
-TEST(KbdAlt, EightBitFormOfLatinLetters) {
+namespace {
+// Feeds the events to a decoder in the given modes; the codes, as decode() gives them.
+std::vector<int> decode_in(kbd_state s, const std::vector<kbd_event>& evs) {
+    std::vector<int> out;
+    long last = 0;
+    for (const kbd_event& e : evs) {
+        kbd_put(s, e);
+        last = e.at;
+        for (int k; (k = kbd_take(s)) >= 0;) out.push_back(k);
+    }
+    kbd_tick(s, last + 1000);
+    for (int k; (k = kbd_take(s)) >= 0;) out.push_back(k);
+    return out;
+}
+
+std::vector<kbd_event> said(const std::string& bytes, long at = 0) {
+    std::vector<kbd_event> v;
+    for (unsigned char b : bytes) v.push_back(ch(b, at));
+    return v;
+}
+
+std::vector<kbd_event> operator+(std::vector<kbd_event> a, const std::vector<kbd_event>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The terminal's answer to "is mode 1036 set?" (DECRQM), as it arrives among the keys.
+std::vector<kbd_event> report(char value, long at = 0) { return said(std::string("\033[?1036;") + value + "$y", at); }
+}  // namespace
+
+// A letter the user types is never a key: without word from the terminal that it sends
+// Alt as the key's code plus 128, every character of the two ranges xterm's eight-bit
+// form would use ("ø" is Alt+x there) is a typed character, and none of them has a CP866
+// form, so each is refused aloud, never taken for Alt+X or lost.
+TEST(KbdAlt, NoLetterIsAltByDefault) {
+    for (char32_t u = 0xC0; u <= 0xFF; ++u) {
+        kbd_state s;
+        EXPECT_EQ(decode_in(s, {ch(u)}), std::vector<int>{cp866::from_unicode(u) >= 0 ? cp866::from_unicode(u) : key_refused})
+            << static_cast<unsigned>(u);
+    }
+    kbd_state s;
+    EXPECT_EQ(decode_in(s, text(U"søren")), (std::vector<int>{'s', key_refused, 'r', 'e', 'n'}));
+    EXPECT_EQ(decode_in(s, report('0') + text(U"ø")), std::vector<int>{key_refused}) << "mode not known";
+    EXPECT_EQ(decode_in(s, report('1') + text(U"ø")), std::vector<int>{key_refused}) << "mode set";
+}
+
+// Where the terminal says mode 1036 stays off (reset, or permanently reset), it sends Alt
+// + a Latin letter as the letter's code plus 128, and only then those characters are Alt;
+// the neighbours of the two letter ranges stay characters, and a later report of the mode
+// set takes the form back.
+TEST(KbdAlt, EightBitFormWhereTheTerminalSaysItSendsIt) {
     struct {
         std::vector<kbd_event> in;
         std::vector<int> out;
     } cases[] = {
-        {{ch(U'ø')}, {545}},                 // Alt+x
-        {{ch(U'Ø')}, {545}},                 // Alt+X
-        {{ch(U'á')}, {530}}, {{ch(U'Á')}, {530}}, {{ch(U'ú')}, {544}}, {{ch(U'Ú')}, {544}},
-        {{ch(U'î')}, {549}}, {{ch(U'ñ')}, {516}},   // Alt+n, Alt+q
+        {report('2') + std::vector{ch(U'ø')}, {545}},   // Alt+x
+        {report('4') + std::vector{ch(U'Ø')}, {545}},   // Alt+X, the mode permanently off
+        {report('2') + std::vector{ch(U'á'), ch(U'Á'), ch(U'ú'), ch(U'î'), ch(U'ñ')}, {530, 530, 544, 549, 516}},
         // @ [ ` {: no letter key, and no code page 866 form either: refused, not lost
-        {{ch(U'À')}, {key_refused}}, {{ch(U'Û')}, {key_refused}},
-        {{ch(U'à')}, {key_refused}}, {{ch(U'û')}, {key_refused}},
-        {{ch(U'°')}, {0xF8}},                // Alt+0 would be the degree sign: typed as it
-        {{ch(27), ch(U'ø', 5)}, {501, 545}}, // Esc, then the eight-bit Alt+x
+        {report('2') + std::vector{ch(U'À'), ch(U'Û'), ch(U'à'), ch(U'û')}, {key_refused, key_refused, key_refused, key_refused}},
+        {report('2') + std::vector{ch(U'°')}, {0xF8}},   // Alt+0 would be the degree sign: typed as it
+        {report('2') + std::vector{ch(27, 100), ch(U'ø', 105)}, {501, 545}},   // Esc, then the eight-bit Alt+x
+        {report('2') + report('1') + std::vector{ch(U'ø')}, {key_refused}},
+        // other modes' answers say nothing of this one
+        {said("\033[?1035;2$y\033[?10366;2$y") + std::vector{ch(U'ø')}, {key_refused}},
     };
     for (auto& c : cases) EXPECT_EQ(decode(c.in), c.out) << c.in.back().code;
+    kbd_state s;
+    kbd_state after = s;
+    for (const kbd_event& e : report('2')) kbd_put(after, e);
+    ASSERT_TRUE(after.meta8);
     for (char32_t u = 0xC1; u <= 0xFA; ++u) {
         if (u > 0xDA && u < 0xE1) continue;
         EXPECT_EQ(cp866::from_unicode(u), -1) << static_cast<unsigned>(u);
-        EXPECT_EQ(kbd_code(false, u), kbd_alt(u - 0x80)) << static_cast<unsigned>(u);
-        EXPECT_GE(kbd_code(false, u), 516) << static_cast<unsigned>(u);
+        EXPECT_EQ(decode_in(after, {ch(u)}), std::vector<int>{kbd_alt(u - 0x80)}) << static_cast<unsigned>(u);
+        EXPECT_EQ(decode_in(s, {ch(u)}), std::vector<int>{key_refused}) << static_cast<unsigned>(u);
     }
+}
+
+// In plain ASCII the events are bytes: a byte above 127 is no character of the locale. The
+// bytes of one UTF-8 character typed all the same are one refused key (one bell, one note),
+// never a key of their own: not the Alt+X that the lead byte of "ø" or of an Arabic letter
+// would be in the eight-bit form, and not the degree sign that a byte B0 would be.
+TEST(KbdDecode, BytesOfAUtf8CharacterInAsciiAreOneRefusal) {
+    kbd_state bytes;
+    bytes.bytes = true;
+    kbd_state meta = bytes;
+    for (const kbd_event& e : report('2')) kbd_put(meta, e);
+    ASSERT_TRUE(meta.meta8);
+    struct {
+        const char* what;
+        std::string in;
+        std::vector<int> out, meta_out;   // without, and with the eight-bit form
+    } cases[] = {
+        {"Arabic alef (D8 A7)", "a\xD8\xA7" "b", {'a', key_refused, 'b'}, {'a', key_refused, 'b'}},
+        {"ø (C3 B8)", "\xC3\xB8", {key_refused}, {key_refused}},
+        {"а (D0 B0): no degree sign", "\xD0\xB0", {key_refused}, {key_refused}},
+        {"€ (E2 82 AC)", "\xE2\x82\xAC", {key_refused}, {key_refused}},
+        {"😀 (F0 9F 98 80)", "\xF0\x9F\x98\x80", {key_refused}, {key_refused}},
+        {"two letters", "\xD0\x9F\xD0\xB0", {key_refused, key_refused}, {key_refused, key_refused}},
+        {"a lone continuation byte", "\xB0", {key_refused}, {key_refused}},
+        {"a character cut short by a letter", "\xE2\x82x", {key_refused, 'x'}, {key_refused, 'x'}},
+        {"a lone eight-bit Alt+x (F8)", "\xF8", {key_refused}, {545}},
+        {"a lone eight-bit Alt+a (E1), nothing after it", "\xE1", {key_refused}, {530}},
+        {"Esc Up after a lead byte alone", "\xC3\x1b[B", {key_refused, 580}, {546, 580}},   // Alt+C
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(decode_in(bytes, said(c.in)), c.out) << c.what;
+        EXPECT_EQ(decode_in(meta, said(c.in)), c.meta_out) << c.what << ", the eight-bit form on";
+    }
+    // The bytes of one character come together; one that waits past the Esc delay for its
+    // next byte is a byte alone.
+    EXPECT_EQ(decode_in(bytes, {ch(0xD0, 0), ch(0x9F, 2)}), std::vector<int>{key_refused});
+    EXPECT_EQ(decode_in(bytes, {ch(0xD0, 0), ch(0x9F, 200)}), (std::vector<int>{key_refused, key_refused}));
+    // Function keys and plain ASCII are untouched in byte mode.
+    EXPECT_EQ(decode_in(bytes, {fn(KEY_DOWN), ch('q'), fn(KEY_UP)}), (std::vector<int>{580, 'q', 572}));
 }
 
 TEST(KbdDecode, EscDelaySeparatesAltFromTwoKeys) {

@@ -27,7 +27,7 @@ std::string desc30(const std::string& utf8) {
     return s;
 }
 
-std::string message_text() { return box_text(11); }
+std::string message_text() { return box_message(11); }
 
 class LibraryFiles : public ::testing::Test {
 protected:
@@ -350,7 +350,8 @@ TEST_F(LibraryFiles, DataFileThatCannotBeCreated) {
     {
         fsize_limit none(0);
         ASSERT_TRUE(stops({k_enter}, svdata));
-        EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске.");
+        // The reason is the limit's, not a full disk.
+        EXPECT_EQ(message_text(), "Проблема : набор не записан в библиотеку (d_s_2.d2): файл больше допустимого размера");
         EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
     }
     EXPECT_EQ(get_file("d_s_2.fls"), "1\n1 x\n");
@@ -369,7 +370,7 @@ TEST_F(LibraryFiles, IndexThatCannotBeCreatedLeavesTheOldOne) {
     {
         fsize_limit some(static_cast<long>(vals(default_values).size()) + 1);
         ASSERT_TRUE(stops({k_enter}, svdata));
-        EXPECT_EQ(message_text(), "Проблема : недостаточно места на диске...");
+        EXPECT_EQ(message_text(), "Проблема : индекс библиотеки d_s_2.fls не записан: файл больше допустимого размера");
         EXPECT_FALSE(stops({k_enter, k_enter}, svdata));
     }
     EXPECT_EQ(get_file("d_s_2.fls"), index);
@@ -521,8 +522,10 @@ TEST_F(LibraryFiles, FullDisk) {
         long spare;   // bytes left free before the store
         const char* message;
     } cases[] = {
-        {"no room for the data file", 0, "Проблема : недостаточно места на диске."},
-        {"room for the data file only", 4096, "Проблема : недостаточно места на диске..."},
+        {"no room for the data file", 0,
+         "Проблема : набор не записан в библиотеку (d_s_2.d2): недостаточно места на диске"},
+        {"room for the data file only", 4096,
+         "Проблема : индекс библиотеки d_s_2.fls не записан: недостаточно места на диске"},
     };
     for (auto& c : cases) {
         small_fs fs("fs", 64 * 1024);

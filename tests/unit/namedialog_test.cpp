@@ -92,3 +92,22 @@ TEST(NameDialog, SixtyCharactersInAScrollingField) {
     EXPECT_EQ(row_text(13, left + 31, left + 31), ">");
     EXPECT_EQ(row_text(13, left, left), " ");
 }
+
+// Del at the end of the name (where the cursor stands when the dialog opens) deletes
+// nothing and is no edit: the letter typed after it replaces the whole default, in both
+// dialogs, as the first letter typed always does; Del inside the name is an edit.
+TEST(NameDialog, DelAtTheEndThenALetterLeavesTheLetterAlone) {
+    struct {
+        const char* what;
+        keys k;
+        bool file;
+        const char* want;
+    } cases[] = {
+        {"file name: Del at the end, x", {k_del, 'x', k_enter}, true, "x"},
+        {"file name: Del twice at the end, x", {k_del, k_del, 'x', k_enter}, true, "x"},
+        {"description: Del at the end, x", {k_del, 'x', k_enter}, false, "x"},
+        {"Del inside is an edit (then x types over)", {k_left, k_left, k_del, 'x', k_enter}, true, "forpx"},
+        {"Del at the end alone keeps the default", {k_del, k_enter}, true, "forprn"},
+    };
+    for (auto& c : cases) EXPECT_EQ(named(c.k, c.file), c.want) << c.what;
+}

@@ -140,16 +140,17 @@ TEST_F(SaveExport, FileThatCannotBeCreated) {
     struct {
         keys typed;
         const char* name;
+        const char* why;
     } cases[] = {
-        {preset, "forprn.res"},
-        {typed("pipe") + keys{k_enter}, "pipe.res"},
-        {typed("no/x") + keys{k_enter}, "no/x.res"},   // a directory that does not exist
+        {preset, "forprn.res", "под этим именем не обычный файл"},
+        {typed("pipe") + keys{k_enter}, "pipe.res", "под этим именем не обычный файл"},
+        {typed("no/x") + keys{k_enter}, "no/x.res", "нет такой папки"},   // a directory that does not exist
     };
     for (auto& c : cases) {
         task_ready();   // no box left over from the case before
         ASSERT_TRUE(stops(c.typed, [&text] { svarea(0, text.first(), 2, nullptr, 0); }))
             << c.name << ": never blocks on a pipe";
-        EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.name);
+        EXPECT_EQ(box_message(11), std::string("Проблема : не могу создать файл с именем ") + c.name + ": " + c.why);
         keys k = c.typed;
         k.push_back(k_enter);
         EXPECT_FALSE(stops(k, [&text] { svarea(0, text.first(), 2, nullptr, 0); }));
@@ -168,7 +169,7 @@ TEST_F(SaveExport, FailedExportKeepsTheOldFile) {
     {
         fsize_limit some(1000);
         ASSERT_TRUE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
-        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.res");
+        EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.res: файл больше допустимого размера");
         EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
     }
     EXPECT_EQ(get_file("forprn.res"), old.exported()) << "the old export, byte for byte";
@@ -239,7 +240,8 @@ TEST_F(SaveExport, NameInTheLocaleEncoding) {
             continue;
         }
         EXPECT_TRUE(waited) << c.locale << " " << c.typed;
-        EXPECT_EQ(box_text(11), std::string("Проблема : не могу создать файл с именем ") + c.typed + ".res");
+        EXPECT_EQ(box_message(11), std::string("Проблема : не могу создать файл с именем ") + c.typed +
+                                       ".res: имя не пишется в кодировке системы");
         auto here = std::filesystem::directory_iterator(".");
         EXPECT_EQ(std::distance(begin(here), end(here)), 0) << c.locale << " " << c.typed;
     }
@@ -252,7 +254,7 @@ TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     fill_up("filler", 0);
     chain text(60, "строка ");
     ASSERT_TRUE(stops(preset, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
-    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.res");
+    EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.res: недостаточно места на диске");
     int bells = plat_bells();
     EXPECT_FALSE(stops({k_enter, k_enter}, [&text] { svarea(0, text.first(), 60, nullptr, 0); }));
     EXPECT_FALSE(has_file("forprn.res")) << "no partial export left behind";
@@ -345,10 +347,11 @@ TEST_F(SaveExport, PictureItemInTheMenu) {
     calculated calc;
     const int hot_s = static_cast<uchar>("С"_cp[0]);
     save_flags = tracked("11111");
-    EXPECT_TRUE(stops({k_end, k_up}, [] { save(); }));
+    EXPECT_TRUE(stops({k_end, k_up, k_up}, [] { save(); }));
     EXPECT_EQ(row_text(6, 8, 22), "│ Схема       │") << "the fifth item, the box as wide as before";
-    EXPECT_EQ(row_text(7, 8, 22), "│ Граф        │");
-    EXPECT_EQ(row_text(8, 8, 22), "└─────────────┘");
+    EXPECT_EQ(row_text(7, 8, 22), "│ Дерево      │");
+    EXPECT_EQ(row_text(8, 8, 22), "│ Граф        │");
+    EXPECT_EQ(row_text(9, 8, 22), "└─────────────┘");
     EXPECT_EQ(row_attr(6, 10), 32) << "the cursor on it";
     EXPECT_EQ(row_text(22, 4, 55), "Записать рисунок графа, трапеций и точек в файл .svg");
     EXPECT_TRUE(stops({}, [] { save(); }));
@@ -357,13 +360,13 @@ TEST_F(SaveExport, PictureItemInTheMenu) {
 
     // Disabled until a calculation: no red letter, the hot key does nothing.
     save_flags = tracked("11110");
-    EXPECT_TRUE(stops({hot_s, k_end, k_up}, [] { save(); }));
+    EXPECT_TRUE(stops({hot_s, k_end, k_up, k_up}, [] { save(); }));
     EXPECT_FALSE(has_file("forprn.svg"));
     EXPECT_EQ(row_attr(6, 10), 0) << "a disabled item under the cursor is black";
     EXPECT_EQ(row_text(24, 3, 50).find("Enter"), std::string::npos);
     EXPECT_TRUE(stops({}, [] { save(); }));
     EXPECT_EQ(row_attr(6, 10), 112);
-    EXPECT_TRUE(stops({k_end, k_up, k_enter}, [] { save(); })) << "Enter on it does nothing";
+    EXPECT_TRUE(stops({k_end, k_up, k_up, k_enter}, [] { save(); })) << "Enter on it does nothing";
     EXPECT_FALSE(has_file("forprn.svg"));
 }
 
@@ -378,7 +381,7 @@ TEST_F(SaveExport, PictureWrittenUnderTheName) {
         {{keymix_cp("с"), k_enter}, "forprn.svg"},
         {{'C', k_enter}, "forprn.svg"},
         {{'c', k_enter}, "forprn.svg"},
-        {{k_end, k_up, k_enter, k_enter}, "forprn.svg"},
+        {{k_end, k_up, k_up, k_enter, k_enter}, "forprn.svg"},
         {typed("Сab   ") + keys{k_enter}, "ab.svg"},
         {keys{keymix_cp("С"), ' ', k_enter}, "forprn.svg"},   // nothing left: the default
         {keys{keymix_cp("С"), k_left, 'x', k_enter}, "forprx.svg"},
@@ -404,13 +407,47 @@ TEST_F(SaveExport, PictureWrittenUnderTheName) {
     expect_picture("forprn.svg", "replaced");
 }
 
+// "Дерево" writes the picture of the tree under the name asked for, by its hot key in either
+// layout or from its place under "Схема"; like the picture, only after a calculation.
+TEST_F(SaveExport, TreeItemWritesTheTreePicture) {
+    calculated calc;
+    save_flags = tracked("11111");
+    struct {
+        keys typed;
+        const char* file;
+    } cases[] = {
+        {{keymix_cp("Д"), k_enter}, "forprn.svg"},
+        {{keymix_cp("д"), k_enter}, "forprn.svg"},
+        {{'L', k_enter}, "forprn.svg"},   // the same key in the Latin layout
+        {{k_end, k_up, k_enter, k_enter}, "forprn.svg"},
+        {typed("Дtree") + keys{k_enter}, "tree.svg"},
+    };
+    for (auto& c : cases) {
+        workdir d;
+        EXPECT_TRUE(stops(c.typed, [] { save(); })) << c.file;
+        xml_doc doc = xml_parse(get_file(c.file));
+        ASSERT_EQ(doc.error, "") << c.file;
+        // The example's tree: (10,0)-(30,20), edge 4 of the form, over its two neighbours.
+        auto nodes = elements(*doc.root, "g", "node");
+        ASSERT_EQ(nodes.size(), 3u);
+        EXPECT_EQ(nodes[0]->attrs.at("id"), "n1");
+        EXPECT_NE(title_of(*nodes[0]).find("ребро 4 (10,0)–(30,20)"), std::string::npos) << title_of(*nodes[0]);
+        EXPECT_EQ(elements(*doc.root, "line", "branch").size(), 2u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+    }
+    workdir d;
+    save_flags = tracked("11110");
+    EXPECT_TRUE(stops({keymix_cp("Д"), k_enter}, [] { save(); }));
+    EXPECT_TRUE(std::filesystem::is_empty(".")) << "no tree before a calculation";
+}
+
 TEST_F(SaveExport, PictureThatCannotBeWritten) {
     calculated calc;
     save_flags = tracked("11111");
     mkdir("forprn.svg", 0755);
     int bells = plat_bells();
     ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
-    EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+    EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.svg: под этим именем не обычный файл");
     EXPECT_EQ(plat_bells() - bells, 1) << "the message's bell only";
     EXPECT_TRUE(stops({keymix_cp("С"), k_enter, k_enter}, [] { save(); })) << "the menu stays open";
     EXPECT_TRUE(std::filesystem::is_directory("forprn.svg"));
@@ -426,7 +463,7 @@ TEST_F(SaveExport, PictureReplacedOnlyWhenWholeAndNamedInTheLocale) {
     {
         fsize_limit some(100);
         ASSERT_TRUE(stops({keymix_cp("С"), k_enter}, [] { save(); }));
-        EXPECT_EQ(box_text(11), "Проблема : не могу создать файл с именем forprn.svg");
+        EXPECT_EQ(box_message(11), "Проблема : не могу создать файл с именем forprn.svg: файл больше допустимого размера");
     }
     EXPECT_EQ(get_file("forprn.svg"), "old picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),

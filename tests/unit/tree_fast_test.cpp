@@ -267,3 +267,27 @@ TEST_F(TreeFast, DescentArrayAnswersAsTheTreeDoes) {
     }
     EXPECT_GT(points, 500000);
 }
+
+TEST_F(TreeFast, LargeGraphsGiveBackTheirArraysAndKeepEveryNode) {
+    // Past 4,096 edges the construction's working arrays are given back once the tree is
+    // built; the tree keeps the count of its nodes, which its descent array is made from.
+    // Two such graphs one after the other, then a small one on fresh arrays.
+    std::mt19937 g(41);
+    for (int n : {5000, 4500, 300}) {
+        std::vector<seg> es;
+        for (int pts = n / 3 + 6; static_cast<int>(es.size()) < n; pts += 40) es = triangulation(g, pts, 30000, n);
+        load(es);
+        root_tree = maketree();
+        ASSERT_TRUE(fromranks(root_tree));
+        std::uniform_int_distribution<int> c(0, 29999);
+        for (int k = 0; k < 3000; ++k) {
+            float x = float(c(g)), y = float(c(g));
+            list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
+            treesearch(root_tree, x, y, &fl, &fr);
+            literal_search(root_tree, x, y, &sl, &sr);
+            ASSERT_EQ(fl, sl) << n << " edges, point (" << x << "," << y << "): left";
+            ASSERT_EQ(fr, sr) << n << " edges, point (" << x << "," << y << "): right";
+        }
+        parkdata();
+    }
+}

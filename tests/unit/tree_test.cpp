@@ -226,3 +226,29 @@ TEST_F(Tree, SlabWithoutEdges) {
     EXPECT_EQ(trapezium(0, 10, nullptr), nullptr);
     EXPECT_EQ(trapezium(0, 10, &cell), nullptr);
 }
+
+// The order of a long edge and one that shares part of its height, where the end that
+// decides lies a few hundredths of a unit from the long edge's line, left or right: each
+// of the four rows of the order (the other's lower end inside, the upper end inside, this
+// one's lower end inside the other, the upper end inside with equal lower ends) on both
+// sides, and each pair both ways round. The long edge runs from (3,7) to (9001,9973);
+// (3609,4001) lies 0.046 left of its line, (3610,4002) 0.026 right of it.
+TEST(Lefter, EndsAFewHundredthsFromALongEdge) {
+    const edge L{3, 7, 9001, 9973};
+    struct {
+        edge e;
+        int e_left;   // e is left of L
+        const char* why;
+    } cases[] = {
+        {{-2, 2, 3609, 4001}, 1, "from below L's lower end, ending just left of it"},
+        {{3, 2, 3610, 4002}, 0, "from below L's lower end, ending just right of it"},
+        {{3609, 4001, 3620, 4100}, 1, "inside L's height, its lower end just left"},
+        {{3610, 4002, 3750, 4100}, 0, "inside L's height, its lower end just right"},
+        {{0, 7, 3609, 4001}, 1, "from L's lower height, ending just left"},
+        {{10, 7, 3610, 4002}, 0, "from L's lower height, ending just right"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(lefter(&c.e.r, &L.r), c.e_left) << c.why;
+        EXPECT_EQ(lefter(&L.r, &c.e.r), 1 - c.e_left) << c.why << ", the other way round";
+    }
+}
