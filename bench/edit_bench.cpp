@@ -13,7 +13,6 @@
 
 #include "bench/zokrun.h"
 #include "console/video.h"
-#include "platform/platform.h"
 #include "platform/script.h"
 #include "picture/viewparts.h"
 #include "task/graphedit.h"

@@ -3,7 +3,6 @@
 // and process exit. Everything Linux-specific lives behind these calls.
 #pragma once
 #include <cstddef>
-#include <vector>
 
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
@@ -40,13 +39,6 @@ void plat_close();                // give the user's terminal back (safe to call
 void plat_cputs(const char* s);   // console output before the layout exists (CP866, '\n')
 [[noreturn]] void plat_exit(int code);   // restores the terminal first
 bool plat_terminal();              // standard input and output are both a terminal
-
-// The key script of the tests in place of the terminal, from now on: keys come from it,
-// tones are counted, the terminal is never opened and the exit throws (platform/script.h,
-// which also holds the counters and limits the tests read and set).
-void plat_script(const std::vector<int>& keys);
-int plat_cursor_x();              // where the cursor was last placed
-int plat_cursor_y();
 
 // Memory from the system. The terminal back end grants whatever the heap gives; the
 // scripted one of the tests (platform/script.h) may set limits, to test exhausted memory.

@@ -1,7 +1,6 @@
 // The scripted back end beside the terminal, chosen only by tests that run the program
-// in-process (plat_script in platform.h): keys come from a script, nothing reaches a
-// terminal or a sound device, and the counters and limits below are the tests' to read
-// and set.
+// in-process: keys come from a script, nothing reaches a terminal or a sound device, and
+// the counters and limits below are the tests' to read and set.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -12,6 +11,13 @@ constexpr int script_end = 250;
 struct plat_exited {
     int code;
 };
+// The key script in place of the terminal, from now on: keys come from it, tones are
+// counted, the terminal is never opened and the exit throws. The platform's interface
+// (platform.cpp) makes the choice, and answers the cursor's place.
+void plat_script(const std::vector<int>& keys);
+int plat_cursor_x();              // where the cursor was last placed
+int plat_cursor_y();
+
 int plat_bells();                 // tones of the bell's pitch sounded so far
 void alloc_limit(long bytes);     // tracked blocks are refused once this many bytes are live
                                   // (-1: no limit)
