@@ -35,15 +35,6 @@ long faults() {
 // The block escapes where no compiler can follow it, so that its writes are not dropped.
 void keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
-long process_size() {
-    long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return pages * sysconf(_SC_PAGESIZE);
-}
-
 constexpr std::size_t block = 24u << 20;   // past glibc's 128 KB for a mapping of its own
 constexpr long pages = block / 4096;
 
@@ -54,9 +45,9 @@ struct seen {
     bool intact = false; // both blocks read back what was written
 };
 
-// In a child: the limit (RLIMIT_AS or RLIMIT_DATA, -1 for none) to its size now plus
-// `above` bytes, heap_huge(room) when asked, then two blocks written one after the other.
-seen run(int limit, long above, bool ask, std::size_t room) {
+// In a child: the limit (RLIMIT_AS or RLIMIT_DATA, -1 for none) set to `cap` bytes,
+// heap_huge(room) when asked, then two blocks written one after the other.
+seen run(int limit, rlim_t cap, bool ask, std::size_t room) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
@@ -65,9 +56,8 @@ seen run(int limit, long above, bool ask, std::size_t room) {
         seen s;
         if (limit >= 0) {
             rlimit r{};
-            getrlimit(limit, &r);
-            r.rlim_cur = static_cast<rlim_t>(process_size() + above);
-            setrlimit(limit, &r);
+            r.rlim_cur = r.rlim_max = cap;
+            if (setrlimit(limit, &r) != 0) _exit(6);
         }
         if (ask) s.advised = heap_huge(room);
         bool intact = true;
@@ -123,28 +113,11 @@ TEST(Heap, AdvisedLargeBlocksCostAFaultPerHugePageAndNoneWhenReused) {
     RecordProperty("faults_advised", std::to_string(huge.first) + " " + std::to_string(huge.again));
 }
 
-TEST(Heap, UnderALimitBelowEightTimesTheRoomNothingChanges) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
-#endif
-    const std::size_t room = std::size_t(1) << 30;
-    struct {
-        const char* name;
-        int limit;
-    } cases[] = {{"address space", RLIMIT_AS}, {"data", RLIMIT_DATA}};
-    for (auto& c : cases) {
-        // Room enough for the two blocks, far less than eight times the room asked for.
-        seen s = run(c.limit, 256L << 20, true, room);
-        ASSERT_TRUE(s.intact) << c.name;
-        EXPECT_EQ(s.advised, 0) << c.name;
-        EXPECT_GT(s.again, pages / 2) << c.name << ": the heap's settings were changed all the same";
-    }
-}
-
 // Under a limit on the address space (or the data) of less than eight times the room the
 // heap would grow by, the advice is not given: the heap could not grow by its pad, and the
-// C library would ask for the pad again at every block. Blocks still come as before. With
-// eight times the room and more, it is given.
+// C library would ask for the pad again at every block. The heap then works as without
+// the advice (a released block of this size goes back to the system, and the next one
+// costs its pages again). With eight times the room and more, it is given.
 TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
@@ -160,24 +133,14 @@ TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
     };
     for (auto& c : cases) {
         if (c.advised && !offered()) continue;
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            rlimit r{};
-            r.rlim_cur = r.rlim_max = static_cast<rlim_t>(static_cast<double>(room) * c.times);
-            if (setrlimit(c.which, &r) != 0) _exit(6);
-            bool advised = heap_huge(room);
-            auto* b = static_cast<unsigned char*>(std::malloc(8 << 20));
-            if (!b) _exit(3);
-            std::memset(b, 0x5a, 8 << 20);
-            std::free(b);
-            _exit(advised == c.advised ? 0 : 7);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << (c.which == RLIMIT_AS ? "address space " : "data ") << c.times
-                                          << " times the room; 3: no block, 6: no limit set, 7: the advice "
-                                          << (c.advised ? "not given" : "given");
+        std::string what = std::string(c.which == RLIMIT_AS ? "address space " : "data ") + std::to_string(c.times) +
+                           " times the room";
+        seen s = run(c.which, static_cast<rlim_t>(static_cast<double>(room) * c.times), true, room);
+        ASSERT_TRUE(s.intact) << what << ": no block, or one that lost its contents";
+        EXPECT_EQ(s.advised, c.advised ? 1 : 0) << what;
+        if (c.advised)
+            EXPECT_LT(s.again, pages / 16) << what << ": the released block was not kept for reuse";
+        else
+            EXPECT_GT(s.again, pages / 2) << what << ": the heap's settings were changed all the same";
     }
 }
