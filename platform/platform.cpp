@@ -1,7 +1,7 @@
 // The platform's one interface: the page, the cursor, the console before the layout, where
 // the tones go, and the back end chosen once that keys, tones and the exit go to: the
 // terminal (terminal.cpp, term*.cpp, the audio device tone.cpp) or the key script of the
-// tests (script.cpp). Neither back end knows of the other or of this file.
+// tests (script.cpp). Neither back end includes the other or the interface.
 #include "platform/platform.h"
 
 #include <unistd.h>
