@@ -1,15 +1,17 @@
 # The two commands of the README: `make run` builds and starts the program, `make test`
 # builds and runs every test, also in a sanitizer build. Both install missing Debian
-# packages first.
-PACKAGES := cmake g++ make libncurses-dev libgtest-dev tmux
+# packages first: `make run` only what the program needs, `make test` the tools of the
+# tests too, and the locales they run the program in.
+RUN_PACKAGES := cmake g++ make libncurses-dev
 # The tones go through ALSA.
-PACKAGES += libasound2-dev
+RUN_PACKAGES += libasound2-dev
+PACKAGES := $(RUN_PACKAGES) libgtest-dev tmux
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build build-asan run test test-plain test-asan test-clang bench clean
+.PHONY: all deps deps-run locales build build-asan run test test-plain test-asan test-clang bench clean
 .PHONY: build-fuzz fuzz-smoke fuzz soak clean-fuzz pictures
-.PHONY: install package help
+.PHONY: install package reproducible warnings help
 SOAK_KEYS ?= 1000000
 SOAK_SEED ?= 1
 # The fuzz targets need clang and its fuzzer and sanitizer runtimes.
@@ -17,17 +19,30 @@ PACKAGES += clang libclang-rt-14-dev
 # The picture tests render the SVG files with a real renderer (rsvg-convert) and read the
 # results back through libpng and expat.
 PACKAGES += librsvg2-bin libpng-dev libexpat1-dev
-# Alt in a stock xterm is tried in the real one under a virtual X server (tests/e2e).
+# The package: built with debhelper (dpkg-buildpackage, fakeroot for a user who is not
+# root) from the files git knows, checked by lintian; man and mandoc check the pages; file
+# tells a stripped program.
+PACKAGES += git dpkg-dev debhelper fakeroot lintian file man-db mandoc
+# The program in a real xterm (Alt as xterm sends it): a virtual X server and the X test
+# extension's keyboard.
 PACKAGES += xvfb xterm xdotool
-# The package: dpkg-shlibdeps (dpkg-dev) and file name its dependencies; man checks the page.
-PACKAGES += dpkg-dev file man-db
+# The locales the tests run the program in: KOI8-R and CP1251 (Russian in a one-byte
+# encoding), ISO-8859-1 (a character set without Cyrillic); C.UTF-8 comes with the C
+# library. Each as NAME CHARSET, the form of /etc/locale.gen.
+PACKAGES += locales
+TEST_LOCALES := ru_RU.KOI8-R:KOI8-R ru_RU.CP1251:CP1251 en_US.ISO-8859-1:ISO-8859-1
 # Where `make install` puts the program and its manual page (DESTDIR stages it).
 PREFIX ?= /usr/local
+# The version of the package and of its source directory.
+VERSION := $(shell sed -n 's/^project.zok VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-all: build
+# $(call copy_tree,DIR): the files git knows here (tracked, or new and not ignored), as they
+# are in the work tree, copied into DIR: a clean checkout of this tree.
+copy_tree = mkdir -p $(1) && git ls-files -z -co --exclude-standard | \
+	  tar --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -xf - -C $(1)
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# $(call install_missing,PACKAGES): the packages not installed yet, installed.
+install_missing = missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -35,15 +50,46 @@ deps:
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
+all: build
+
+deps-run:
+	@$(call install_missing,$(RUN_PACKAGES))
+
+deps: locales
+
+# The test locales generated where the C library cannot load them yet: their lines in
+# /etc/locale.gen (the commented ones taken in, missing ones added), then locale-gen.
+locales:
+	@$(call install_missing,$(PACKAGES))
+	@missing=""; for l in $(TEST_LOCALES); do \
+	  name=$${l%%:*}; cs=$${l##*:}; \
+	  [ "$$(LC_ALL=$$name locale charmap 2>/dev/null)" = "$$cs" ] || missing="$$missing $$l"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "generating the locales:$$missing"; \
+	  for l in $$missing; do \
+	    name=$${l%%:*}; cs=$${l##*:}; base=$${name%%.*}; \
+	    for n in "$$name" "$$base"; do \
+	      $(SUDO) sed -i "s/^# *\($$n $$cs\)$$/\1/" /etc/locale.gen; \
+	    done; \
+	    grep -Eq "^($$name|$$base) $$cs$$" /etc/locale.gen || echo "$$name $$cs" | $(SUDO) tee -a /etc/locale.gen >/dev/null; \
+	  done; \
+	  $(SUDO) locale-gen; \
+	fi
+
+# The plain build of make test: everything, every warning an error.
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=OFF >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=OFF -DBUILD_TESTING=ON -DZOK_WERROR=ON >/dev/null
 	cmake --build build -j $(JOBS)
 
 build-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON >/dev/null
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DZOK_WERROR=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-run: build
+# The program alone, without the tests and their tools.
+run: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=OFF -DBUILD_TESTING=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target zok
 	./build/zok
 
 test-plain: build
@@ -74,7 +120,7 @@ test: test-clang
 # test (about 35 s of building on two cores, 11 s of running; at -O1 throughout, 55 s and
 # 9 s).
 test-clang: deps
-	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF >/dev/null
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ -DZOK_CGAL=OFF -DZOK_WERROR=ON >/dev/null
 	cmake --build build-clang -j $(JOBS) --target unit_tests
 	$(call unit_halves,build-clang,ZOK_SOUND=)
 
@@ -89,8 +135,9 @@ bench: build
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
-	cmake --build build -j $(JOBS) --target zok_bench zok_tree_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal
+	cmake --build build -j $(JOBS) --target zok_bench zok_descent zok_tree_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal
 	./build/zok_bench
+	./build/zok_descent
 	./build/zok_tree_bench
 	./build/zok_edit_bench
 	./build/zok_cgal
@@ -104,15 +151,46 @@ pictures: build
 	for f in build/pictures/*.svg; do rsvg-convert -o "$${f%.svg}.png" "$$f" || exit 1; done
 
 # The program and its manual page under PREFIX (and DESTDIR, when staged for a package).
-install: build
+install: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=OFF -DBUILD_TESTING=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target zok zok-locate
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# The Debian package of what `make install` installs, under /usr: build/zok_VERSION-1_ARCH.deb.
-package: build
-	cd build && cpack
+# The Debian package, built by debhelper from debian/ in a clean copy of the tracked files
+# (build/package/zok-VERSION): build/package/zok_VERSION_ARCH.deb beside the source package.
+# The maintainer is the packager's DEBFULLNAME and DEBEMAIL, where DEBEMAIL is set.
+package: deps
+	rm -rf build/package
+	$(call copy_tree,build/package/zok-$(VERSION))
+	cd build/package/zok-$(VERSION) && dpkg-buildpackage -us -uc
+	lintian -I --pedantic build/package/zok_$(VERSION)_*.changes
+
+# The programs built with GCC and with clang, at -O2 and at -O3, every warning an error
+# (make test builds at -O2 with GCC and without optimisation with clang only).
+warnings: deps-run
+	@$(call install_missing,clang)
+	for c in g++ clang++; do for o in O2 O3; do \
+	  cmake -S . -B build-warn-$$c-$$o -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=$$c "-DCMAKE_CXX_FLAGS=-$$o" \
+	    -DBUILD_TESTING=OFF -DZOK_WERROR=ON >/dev/null && \
+	  cmake --build build-warn-$$c-$$o -j $(JOBS) --target zok zok-locate >/dev/null || exit 1; \
+	done; done
+	@echo "zok and zok-locate without a warning: GCC and clang, -O2 and -O3"
+
+# The programs built twice, from copies of the source in two directories of different
+# names, each with a build tree of its own: the two must be the same to the byte.
+reproducible: deps-run
+	rm -rf build-repro
+	for d in one/zok second/src; do \
+	  $(call copy_tree,build-repro/$$d) && \
+	  cmake -S build-repro/$$d -B build-repro/$$d-build -DBUILD_TESTING=OFF >/dev/null && \
+	  cmake --build build-repro/$$d-build -j $(JOBS) --target zok zok-locate >/dev/null || exit 1; \
+	done
+	cmp build-repro/one/zok-build/zok build-repro/second/src-build/zok
+	cmp build-repro/one/zok-build/zok-locate build-repro/second/src-build/zok-locate
+	@echo "zok and zok-locate the same to the byte from both directories"
 
 clean:
-	rm -rf build build-asan build-clang
+	rm -rf build build-asan build-clang build-repro build-warn-*
 clean: clean-fuzz
 
 # Fuzzing (tests/fuzz, libFuzzer): build-fuzz holds the clang build, the growing corpora
@@ -138,7 +216,7 @@ fuzz_run = $(FUZZ_ENV) ./build-fuzz/fuzz_$(1) -max_total_time=$(2) -timeout=30 \
   grep -E '^stat::number_of_executed_units|^Done' build-fuzz/logs/$(3).log
 
 build-fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" -DZOK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" -DZOK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DZOK_WERROR=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 	mkdir -p build-fuzz/findings build-fuzz/logs $(foreach t,$(FUZZ_TARGETS),build-fuzz/corpus/$(t))
 
@@ -174,14 +252,16 @@ clean-fuzz:
 help:
 	@echo "make all          the default: the same as make build"
 	@echo "make run          build and start the program (build/zok)"
-	@echo "make build        the plain build in build/ (the program, the tests, the tools)"
+	@echo "make build        the plain build in build/ (the program, the tests, the tools), warnings as errors"
 	@echo "make build-asan   the AddressSanitizer + UBSan build in build-asan/"
 	@echo "make test         every test in both builds, then a short run of each fuzz target"
 	@echo "make test-plain   the tests of the plain build"
 	@echo "make test-asan    the tests of the sanitizer build"
 	@echo "make test-clang   the unit tests built with clang and run, in build-clang/"
 	@echo "make install      the program and its manual page into PREFIX (/usr/local); DESTDIR stages"
-	@echo "make package      the Debian package build/zok_VERSION-1_ARCH.deb"
+	@echo "make package      the Debian package build/package/zok_VERSION_ARCH.deb (debhelper), lintian on it"
+	@echo "make reproducible the programs built in two directories, compared to the byte"
+	@echo "make warnings     the programs built by GCC and clang at -O2 and -O3, warnings as errors"
 	@echo "make pictures     the example pictures in build/pictures (SVG and PNG)"
 	@echo "make bench        the benchmark, and the comparison with CGAL"
 	@echo "make fuzz         every fuzz target for FUZZ_TIME seconds (600), FUZZ_JOBS at a time (3)"
@@ -189,7 +269,9 @@ help:
 	@echo "make fuzz-smoke   every fuzz target for FUZZ_SMOKE seconds (4)"
 	@echo "make build-fuzz   the clang build of the fuzz targets in build-fuzz/"
 	@echo "make soak         SOAK_KEYS random keys (1000000) through the program, sanitizer build"
-	@echo "make deps         install the missing Debian packages"
-	@echo "make clean        remove build/, build-asan/, build-clang/ and build-fuzz/"
+	@echo "make deps         install the missing Debian packages and generate the test locales"
+	@echo "make deps-run     install the missing Debian packages the program needs"
+	@echo "make locales      the same as make deps"
+	@echo "make clean        remove build/, build-asan/, build-clang/, build-repro/, build-warn-*/ and build-fuzz/"
 	@echo "make clean-fuzz   remove build-fuzz/"
 	@echo "make help         this list"

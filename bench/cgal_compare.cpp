@@ -75,13 +75,13 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     build(&m);
     std::vector<float> pts = points(g, queries);
     long found = 0;
-    // The first query makes the descent array and its blocks, part of the preprocessing
+    // The first query makes the packed descent array, part of the preprocessing
     // as CGAL's structure is: timed on its own, and not among the queries.
     {
         auto t1 = clk::now();
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[0], pts[1], &lt, &rt);
+        fastsearch(root_tree, pts[0], pts[1], &lt, &rt);
         r->zfirst.push_back(us_since(t1));
     }
     r->zquery.push_back(time_queries(pts, &found));
@@ -98,11 +98,12 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     for (std::size_t q = 0; q + 1 < pts.size(); q += 2) {
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
+        fastsearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
         answer cl = of(up[q / 2]), cr = of(down[q / 2]);
         ++t->points;
-        // Within a hundredth of an edge (on it, too) single precision decides, not the
-        // geometry; those points are left out, by either one's answers.
+        // The points are no whole numbers, whose side is exact: where one lies within a
+        // hundredth of an edge, double precision could decide, and it is left out, by
+        // either one's answers.
         double px = pts[q], py = pts[q + 1];
         if (apart(cl, px, py) < 0.01 || apart(cr, px, py) < 0.01 || apart(of(lt), px, py) < 0.01 ||
             apart(of(rt), px, py) < 0.01) {
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     show("CGAL arrangement", main.arr, "us");
     show("CGAL arrangement + landmarks", main.lm, "us");
     show("CGAL arrangement + trapezoid RIC", main.ric, "us");
-    show("zok first query (descent array and blocks)", main.zfirst, "us");
+    show("zok first query (packed descent array)", main.zfirst, "us");
     show("zok query (left and right boundary)", main.zquery, "ns");
     show("CGAL RIC query (ray shot up and down)", main.cquery, "ns");
     std::printf("  ratios of medians: zok preprocessing / CGAL arrangement + landmarks %.2f,\n"

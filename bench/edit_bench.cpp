@@ -13,6 +13,7 @@
 
 #include "bench/zokrun.h"
 #include "console/video.h"
+#include "geometry/located.h"
 #include "platform/script.h"
 #include "picture/viewparts.h"
 #include "task/graphedit.h"
@@ -43,19 +44,21 @@ sample redraw(const graphedit& g, std::string& values, const std::vector<float>&
         s.compute = us_since(t);
     }
     t = clk::now();
-    scene sc;
+    foundclear();
     for (std::size_t q = 0; q + 1 < pts.size(); q += 2) {
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
-        sc.spots.push_back({pts[q], pts[q + 1], static_cast<int>(q / 2) + 1, lt, rt});
+        fastsearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
+        foundadd(pts[q], pts[q + 1], lt, rt);
     }
     s.answers = us_since(t);
     t = clk::now();
-    extent box = graphbox(values.c_str());
-    sc.segs = basescene(values.c_str(), box);
-    sc.chosen = static_cast<int>(sc.spots.size()) - 1;
-    answers(sc.spots.back(), sc.segs);
+    pic::scene scn = pic::makescene(values.c_str());
+    plot sc;
+    sc.segs = lines(scn);
+    sc.pts = scn.pts;
+    sc.chosen = static_cast<int>(sc.pts.size()) - 1;
+    answers(scn, scn.pts.back(), sc.segs);
     s.scene = us_since(t);
     t = clk::now();
     draw(sc, v, cells);
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
         std::uniform_int_distribution<int> c(0, 9999);
         for (int q = 0; q < 100; ++q) pts.insert(pts.end(), {static_cast<float>(c(rng)), static_cast<float>(c(rng))});
         viewer v{{78, 18, 2, 4}, {}, 0, 0};
-        extent box = graphbox(values.c_str());
+        pic::extent box = pic::makescene(values.c_str()).box;
         fit(v, box.x0, box.y0, box.x1, box.y1);
         std::vector<cell> cells;
         for (int r = 0; r < runs; ++r) {

@@ -52,18 +52,11 @@ void measure(const std::vector<seg>& es, int reps, int queries, std::mt19937& g,
     if (found < 0) std::puts("");   // keeps the loop from being optimised away
 
     // The picture, with 100 reports in the results text.
-    for (int q = 0; picture && q < 100; ++q) {
-        m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
-        m.last = m.last->next;
-        ++m.rows;
-        moutini(m.last, 18);
-        locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
-        moutpark(&m.last, &m.rows);
-    }
+    for (int q = 0; picture && q < 100; ++q) m.text.locate(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
     for (int r = 0; picture && r < reps; ++r) {
         long n = 0;
         auto t0 = clk::now();
-        char* doc = svgpicture(m.values.c_str(), m.first, m.rows, &n);
+        char* doc = svgpicture(m.values.c_str(), &n);
         s->pictures.push_back(us_since(t0));
         s->picbytes = std::max(s->picbytes, n);
         sfree(doc);
@@ -86,7 +79,7 @@ void report(const series& s, int queries) {
     std::printf("  release of the model and the text %.0f us (best), %.0f us (median)\n", rel.best,
                 rel.median);
     figures q = summary(s.perquery);
-    std::printf("query (treesearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
+    std::printf("query (fastsearch, %d random points): best %.1f ns, median %.1f ns, worst %.1f ns\n",
                 queries, q.best, q.median, q.worst);
     figures pic = summary(s.pictures);
     std::printf("picture (svgpicture, 100 located points, up to %ld bytes): best %.0f us, median %.0f us, "
@@ -125,23 +118,17 @@ void viewbench(std::mt19937& g, int sets, int reps) {
         model m{valuestring(longedges(g, 999))};
         build(&m);
         std::vector<float> pts = points(g, 100);
-        for (int q = 0; q < 100; ++q) {
-            m.last->next = static_cast<list*>(salloc(1, sizeof(list)));
-            m.last = m.last->next;
-            ++m.rows;
-            moutini(m.last, 18);
-            locreport(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
-            moutpark(&m.last, &m.rows);
-        }
+        for (int q = 0; q < 100; ++q) m.text.locate(std::trunc(pts[2 * q]), std::trunc(pts[2 * q + 1]));
         std::vector<cell> cells;
         for (int r = 0; r < reps; ++r) {
             auto t0 = clk::now();
-            extent box = graphbox(m.values.c_str());
-            scene s;
-            s.segs = basescene(m.values.c_str(), box);
-            s.spots = readspots(m.first, m.rows);
+            pic::scene sc = pic::makescene(m.values.c_str());
+            pic::extent box = sc.box;
+            plot s;
+            s.segs = lines(sc);
+            s.pts = sc.pts;
             s.chosen = 99;
-            answers(s.spots.back(), s.segs);
+            answers(sc, sc.pts.back(), s.segs);
             opens.push_back(us_since(t0));
             segs = std::max(segs, s.segs.size());
             viewer v{{78, 18, 2, 4}, {}, 0, 0};

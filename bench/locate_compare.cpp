@@ -5,8 +5,10 @@
 // arrangement and then its landmarks (a point location of every point) or its trapezoid RIC
 // structure (two vertical ray shootings per point in the plane turned a quarter). Every
 // answer of zok-locate is checked against the RIC's, shot from the point moved 2^-18 left
-// and 2^-36 down (up at the lowest vertex height): that is where the slabs and cmpvr put
-// it, on an edge the edge to its right, at a vertex height the slab below.
+// and 2^-36 down (up at the lowest vertex height): that is where the rules put a whole-
+// numbered point, on an edge the edge to its right, at a vertex height the slab below (a
+// whole-numbered point off a line lies at least 1/65534 > 2^-18 from it, and 2^-36 down
+// moves no edge through the point by more than 2^-36 x 65534 < 2^-18 across).
 //   zok_locate_cgal ZOK_LOCATE [--points N]     (10^6 points unless N says otherwise)
 // CGAL's landmarks walk across the long edges one by one, and on the long-edge sets 10^6
 // points take them tens of minutes: their queries stop once they have taken longer than the
@@ -78,21 +80,13 @@ std::vector<std::pair<answer, answer>> readtsv(const std::string& name) {
     return r;
 }
 
-// cmpvr's side of the point against an edge, as the tree takes it.
-int side(const answer& e, int x, int y) {
-    list_vershina a{float(e.x0), float(e.y0), nullptr}, b{float(e.x1), float(e.y1), nullptr};
-    list_rebro r{&a, &b, nullptr};
-    list_vershina v{float(x), float(y), nullptr};
-    return cmpvr(&v, &r);
-}
-
 struct row {
     std::string name;
     std::vector<double> zok, lm, ric;
     double rss = 0, rss0 = 0;
     bool lmcut = false;   // the landmarks' queries stopped past the RIC's time
     int edges = 0;
-    long differ = 0, rounding = 0, points = 0;
+    long differ = 0, points = 0;
 };
 
 // zok-locate's table against the RIC's answers for the same points.
@@ -107,17 +101,7 @@ void check(const std::vector<std::pair<answer, answer>>& zok, const std::vector<
     }
     for (std::size_t i = 0; i < np; ++i) {
         if (zok[i] == cg[i]) continue;
-        // Single precision may put a point on or within a hundredth of an edge on its
-        // other side: then zok's boundaries must be what cmpvr's test gives.
-        const int x = ps[2 * i], y = ps[2 * i + 1];
-        const answer &zl = zok[i].first, &zr = zok[i].second;
-        bool near = apart(cg[i].first, x, y) < 0.01 || apart(cg[i].second, x, y) < 0.01;
-        bool rounded = (!zl.found || side(zl, x, y) == 0) && (!zr.found || side(zr, x, y) == 1);
-        if (near && rounded) {
-            ++r->rounding;
-        } else if (++r->differ <= 5) {
-            std::printf("  %s: differ at (%d, %d)\n", r->name.c_str(), x, y);
-        }
+        if (++r->differ <= 5) std::printf("  %s: differ at (%d, %d)\n", r->name.c_str(), ps[2 * i], ps[2 * i + 1]);
     }
 }
 
@@ -220,7 +204,7 @@ int main(int argc, char** argv) {
                 CGAL_VERSION_STR, npoints);
     std::printf("  %-28s %-23s %-23s %-23s %s\n", "", "zok-locate", "CGAL arr. + landmarks", "CGAL arr. + RIC",
                 "CGAL's best / zok-locate (medians)");
-    long differ = 0, rounding = 0, points = 0;
+    long differ = 0, points = 0;
     bool faster = true, eightfold = true;
     for (const row& r : rows) {
         double z = summary(r.zok).median, ric = summary(r.ric).median;
@@ -236,15 +220,12 @@ int main(int argc, char** argv) {
         faster = faster && best > z;
         if (r.edges >= 100000) eightfold = eightfold && best >= 8 * z;
         differ += r.differ;
-        rounding += r.rounding;
         points += r.points;
     }
     std::printf("targets: faster than CGAL's best at every size: %s; at 10^5 edges at most 1/8 of it: %s\n",
                 faster ? "met" : "NOT met", eightfold ? "met" : "NOT met");
     std::printf("zok-locate's largest resident size (MB), with 1 point -> with %d points:\n", npoints);
     for (const row& r : rows) std::printf("  %-28s %8.1f -> %8.1f\n", r.name.c_str(), r.rss0, r.rss);
-    std::printf("answers: %ld points checked against CGAL's RIC, %ld where single precision puts a point on or "
-                "within 0.01 of an edge on its other side (zok's side is cmpvr's), disagreements: %ld\n",
-                points, rounding, differ);
+    std::printf("answers: %ld points checked against CGAL's RIC, disagreements: %ld\n", points, differ);
     return differ == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/edgefile.h"
@@ -16,6 +17,7 @@
 #include "geometry/geometry.h"
 #include "task/report.h"
 #include "task/math.h"
+#include "tests/support/calctext.h"
 #include "tests/support/edgesets.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
@@ -78,21 +80,17 @@ struct prep {
 inline prep run_once(const std::string& values) {
     std::string v = values;
     dsyms = v.data();
-    list* first = static_cast<list*>(salloc(1, sizeof(list)));
-    list* last = first;
-    int rows = 1;
-    moutini(first, 18);
+    calctext text;
+    text.open();
     auto t0 = clk::now();
     prginst();
     double total = us_since(t0);
-    moutpark(&last, &rows);
-    clmem(first, rows);
+    text.close();
+    prep p{total, 0, 0, 0, 0, text.rows};
+    text.clear();
     parkdata();
 
-    prep p{total, 0, 0, 0, 0, rows};
-    first = static_cast<list*>(salloc(1, sizeof(list)));
-    moutini(first, 18);
-    rows = 1;
+    text.open();
     t0 = clk::now();
     std::vector<int> ev = valedges(dsyms);
     std::vector<float> poi(ev.begin(), ev.end());
@@ -104,34 +102,29 @@ inline prep run_once(const std::string& values) {
     t0 = clk::now();
     treeans(root_tree);
     p.print = us_since(t0);
-    moutpark(&last, &rows);
+    text.close();
     t0 = clk::now();
-    clmem(first, rows);
+    text.clear();
     parkdata();
     p.release = us_since(t0);
     return p;
 }
 
-// Builds the model and tree of a value string for queries (release with done()).
+// The model and tree of a value string for queries, with the results text of the
+// calculation (release with done()).
 struct model {
     std::string values;
-    list* first = nullptr;
-    list* last = nullptr;
-    int rows = 0;
+    calctext text;
+    explicit model(std::string v) : values(std::move(v)) {}
 };
 
 inline void build(model* m) {
     dsyms = m->values.data();
-    m->first = static_cast<list*>(salloc(1, sizeof(list)));
-    m->last = m->first;
-    m->rows = 1;
-    moutini(m->first, 18);
-    prginst();
-    moutpark(&m->last, &m->rows);
+    m->text.preprocess();
 }
 
 inline void done(model* m) {
-    clmem(m->first, m->rows);
+    m->text.clear();
     parkdata();
 }
 
@@ -156,7 +149,7 @@ inline double time_queries(const std::vector<float>& pts, long* found) {
     for (std::size_t q = 0; q + 1 < pts.size(); q += 2) {
         list_rebro* lt = nullptr;
         list_rebro* rt = nullptr;
-        treesearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
+        fastsearch(root_tree, pts[q], pts[q + 1], &lt, &rt);
         f += (lt != nullptr) + (rt != nullptr);
     }
     *found += f;

@@ -121,7 +121,8 @@ std::string meetcoord(long long num, long long d, int places) {
     // Rounded half away from zero to `places` places: (2 a scale + d) / (2 d).
     unsigned long long r = (2 * a * scale + ud) / (2 * ud);
     unsigned long long whole = r / scale, frac = r % scale;
-    std::string s = (neg && r != 0 ? "-" : "") + std::to_string(whole);
+    std::string s = neg && r != 0 ? "-" : "";
+    s += std::to_string(whole);
     if (frac != 0) {
         std::string f = std::to_string(frac);
         f.insert(0, static_cast<std::size_t>(places) - f.size(), '0');
@@ -132,7 +133,9 @@ std::string meetcoord(long long num, long long d, int places) {
 }
 
 std::string meetpoint(const meeting& m, int places) {
-    return "(" + meetcoord(m.xn, m.d, places) + "," + meetcoord(m.yn, m.d, places) + ")";
+    std::string s = "(";
+    s += meetcoord(m.xn, m.d, places) + "," + meetcoord(m.yn, m.d, places) + ")";
+    return s;
 }
 
 std::string meetmessage(const meeting& m) {

@@ -56,12 +56,12 @@ list_knots* trapezium(float ymin, float ymax, const list_adr_rebro* ladr1);
 list_knots* balance(list_knots** pnt, int num);
 void clearlist(list_adr_rebro* adr);
 void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
-// The descent of treesearch through a tree that maketree built from ranks, by an array of
-// its nodes made on the first query; false, with nothing done, for any other tree.
-bool rankedsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
-// The same search by the edges' ranks: *lt and *rt the ranks of the boundaries, -1 for
-// none; rankededges gives the edge of each rank (none for a tree not built from ranks).
-bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt);
+// The fast descent's answers by the edges' ranks: *lt and *rt the ranks of the boundaries,
+// -1 for none; rankededges gives the edge of each rank. False, with nothing done, for a
+// tree not built from ranks. scattered: one of many points that come in no order keeping
+// neighbours together, which the blocks of three levels take faster where the tree's fit
+// the caches (bench/descent_bench.cpp); else node by node, as fastsearch.
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt, bool scattered);
 // The tree was built from ranks: its edges then meet nowhere but in shared ends.
 bool fromranks(const list_knots* rootree);
 list_rebro* const* rankededges(const list_knots* rootree);
@@ -78,6 +78,16 @@ list_knots* maketree_literal();
 // list " check; the construction never leads there).
 int balfaults();
 
-// The search of the point (x, y): its left and right boundary edges, where there are any.
-void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+// The side of the point (x, y) against the line of the edge r, exactly: 1 when the point
+// lies on the line or left of it (geometry/side.h). cmpvr is the same question in the single
+// precision of the rules, which misjudges points within about a hundredth of an edge; no
+// answer depends on it.
+int leftof(const list_rebro* r, float x, float y);
 
+// The search of the point (x, y): its left and right boundary edges, where there are any
+// (*lt and *rt are only overwritten). treesearch is the reference: node by node over the
+// tree's nodes as the rules give the search, with leftof at every edge node. fastsearch is
+// the fast descent, over the descent array of a tree built from ranks (any other tree by
+// the reference); the tests hold it to the reference.
+void treesearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);
+void fastsearch(const list_knots* rootree, float x, float y, list_rebro** lt, list_rebro** rt);

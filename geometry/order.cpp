@@ -196,11 +196,11 @@ bool sweep() {
     // first by abscissa from the end rightwards. Edges that end at the sweep's height (still
     // in the status while the removals go on) are passed over; after more than a few the end
     // waits for the removals to be done.
-    auto near = [&](int owner, bool upper, status_t::iterator first, bool skip) {
+    auto near = [&](int owner, bool upper, status_t::iterator from, bool skip) {
         const sedge& o = es[owner];
         i64 x = upper ? o.bx : o.ax;
         int passed = 0;
-        for (auto it = first; it != status.end(); ++it) {
+        for (auto it = from; it != status.end(); ++it) {
             const sedge& e = es[*it];
             if (skip && e.by == sh) {
                 if (++passed > 8) return false;
@@ -238,10 +238,10 @@ bool sweep() {
             return a.dx * b.dy < b.dx * a.dy;
         });
         for (int k = s0; k < si && !bad;) {
-            const sedge& first = es[starts[k]];
-            auto at = status.lower_bound(probe{first.ax});
+            const sedge& lead = es[starts[k]];
+            auto at = status.lower_bound(probe{lead.ax});
             near(starts[k], false, at, false);
-            for (; k < si && es[starts[k]].ax == first.ax && !bad; ++k) {
+            for (; k < si && es[starts[k]].ax == lead.ax && !bad; ++k) {
                 int e = starts[k];
                 std::size_t before = status.size();
                 auto it = status.insert(at, e);

@@ -20,11 +20,11 @@ struct list_knots;
 struct list_rebro;
 
 // A node of the descent array of a tree built from ranks: the tree in preorder, each
-// node's left child right after it, the edge's lower end and rounded slope at hand.
+// node's left child right after it, the edge's lower end, run and rise at hand.
 struct qnode {
     float y;             // median node: the split value
     float ax, ay;        // edge node: the lower end
-    float k;             // the slope as cmpvr rounds it
+    float dx, dy;        // edge node: upper end less lower end (exact: whole numbers)
     int right;           // index of the right child, -1 for none
     int rank;            // edge node: the edge's rank, 0 to edges - 1
     unsigned char kind;  // 0 median node, 1 edge node, 2 vertical edge node

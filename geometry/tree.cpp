@@ -92,17 +92,11 @@ int cmpvr(const list_vershina* v, const list_rebro* r) {
 }
 
 // The side of the end v of one edge against the line of the edge r, as cmpvr gives it but
-// exactly: 1 when v lies left of the line or on it. cmpvr's single precision misjudges an
-// end within a few hundredths of a unit of a long edge, and the two edges would then go in
-// the wrong order in the tree, which gave points far from both the wrong boundary. For the
-// whole numbers of at most 24 bits that the coordinates are, every difference, product and
-// the final difference below are exact in double.
-static int endside(const list_vershina* v, const list_rebro* r) {
-    const double ax = r->a->x, ay = r->a->y;
-    const double d = (static_cast<double>(v->x) - ax) * (static_cast<double>(r->b->y) - ay) -
-                     (static_cast<double>(v->y) - ay) * (static_cast<double>(r->b->x) - ax);
-    return d <= 0 ? 1 : 0;
-}
+// exactly (leftof): 1 when v lies left of the line or on it. cmpvr's single precision
+// misjudges an end within a few hundredths of a unit of a long edge, and the two edges would
+// then go in the wrong order in the tree, which gave points far from both the wrong
+// boundary.
+static int endside(const list_vershina* v, const list_rebro* r) { return leftof(r, v->x, v->y); }
 
 int lefter(const list_rebro* r1, const list_rebro* r2) {
     if (r2->a->y < r1->a->y && r1->a->y < r2->b->y) return endside(r1->a, r2);

@@ -36,35 +36,40 @@ std::string shown(const char* a, const char* b) {
 }
 
 // What value f (bytes a..b) should have been: a whole number in its field's range, or text.
-std::string expected(int f, int statf, const char* a, const char* b) {
+std::string expected(int f, int statf, const char* a, const char* b, bool ru) {
     const vars& fd = fieldof(f, statf);
     std::string which;
-    if (f < statf && fd.type == 2) return "число рёбер"_cp + shown(a, b) + ": нужно 1.."_cp + std::to_string(most(fd.len));
+    if (f < statf && fd.type == 2)
+        return (ru ? "число рёбер"_cp : "edge count") + shown(a, b) + (ru ? ": нужно 1.."_cp : ": expected 1..") +
+               std::to_string(most(fd.len));
     if (f < statf)
-        which = "значение "_cp + std::to_string(f + 1);
+        which = (ru ? "значение "_cp : "value ") + std::to_string(f + 1);
     else
-        which = "ребро "_cp + std::to_string((f - statf) / ddynelem + 1) + ", значение"_cp;
-    if (!numeric(fd.type)) return which + shown(a, b) + ": нужен текст до "_cp + std::to_string(fd.len) + " знаков"_cp;
-    return which + shown(a, b) + ": нужно целое число 0.."_cp + std::to_string(most(fd.len));
+        which = (ru ? "ребро "_cp : "edge ") + std::to_string((f - statf) / ddynelem + 1) + (ru ? ", значение"_cp : ", value");
+    if (!numeric(fd.type))
+        return which + shown(a, b) + (ru ? ": нужен текст до "_cp : ": expected a text of up to ") +
+               std::to_string(fd.len) + (ru ? " знаков"_cp : " characters");
+    return which + shown(a, b) + (ru ? ": нужно целое число 0.."_cp : ": expected a whole number 0..") +
+           std::to_string(most(fd.len));
 }
 }  // namespace
 
-int fitform(char* buf, long* n, std::string* why) {
+int fitform(char* buf, long* n, std::string* why, bool ru) {
     long end = *n;
     if (end > 0 && buf[end - 1] == '\n') --end;
     why->clear();
-    if (end == 0) return *why = "файл пуст"_cp, 0;
-    if (buf[end - 1] != '\x01') return *why = "нет разделителя после последнего значения"_cp, 0;
+    if (end == 0) return *why = ru ? "файл пуст"_cp : "the file is empty", 0;
+    if (buf[end - 1] != '\x01') return *why = ru ? "нет разделителя после последнего значения"_cp : "no separator after the last value", 0;
     int num = 0;
     for (long k = 0; k < end; ++k)
         if (buf[k] == '\x01') ++num;
     int statf = dstatrow > 0 ? dstatelem : 0;
     int groups = 0;
     if (ddynelem > 0 && ddynrow > 0) {
-        if (num < statf) return *why = "значений меньше, чем полей формы"_cp, 0;
+        if (num < statf) return *why = ru ? "значений меньше, чем полей формы"_cp : "fewer values than the form has fields", 0;
         groups = (num - statf) / ddynelem;
     } else if (num != statf) {
-        return *why = "число значений не совпадает с формой"_cp, 0;
+        return *why = ru ? "число значений не совпадает с формой"_cp : "the number of values does not match the form", 0;
     }
     // Values are checked and compacted in place: blanks around the digits of a number are
     // read as the computation reads them, and so are dropped where the rest fits the field.
@@ -85,7 +90,7 @@ int fitform(char* buf, long* n, std::string* why) {
         long value = 0;
         for (const char* c = a; c < b && ok && numeric(fd.type); ++c) value = value * 10 + (*c - '0');
         if (ok && fd.type == 2 && f < statf && ddynrow > 0 && value < 1) ok = false;
-        if (!ok) return *why = expected(f, statf, v, e), 0;
+        if (!ok) return *why = expected(f, statf, v, e, ru), 0;
         if (fd.type == 2 && f < statf) count = value;
         std::memmove(out, a, static_cast<std::size_t>(b - a));
         out += b - a;
@@ -93,12 +98,14 @@ int fitform(char* buf, long* n, std::string* why) {
         v = e + 1;
     }
     if (ddynelem > 0 && ddynrow > 0 && (count >= 0 && (count != groups || (num - statf) % ddynelem != 0))) {
-        *why = "рёбер "_cp + std::to_string(count) + ", а координат "_cp + std::to_string(num - statf) +
-               " (нужно "_cp + std::to_string(count * ddynelem) + ")";
+        *why = ru ? "рёбер "_cp + std::to_string(count) + ", а координат "_cp + std::to_string(num - statf) +
+                        " (нужно "_cp + std::to_string(count * ddynelem) + ")"
+                  : std::to_string(count) + " edges, but " + std::to_string(num - statf) + " coordinates (expected " +
+                        std::to_string(count * ddynelem) + ")";
         return 0;
     }
     if (ddynelem > 0 && ddynrow > 0 && (num - statf) % ddynelem != 0)
-        return *why = "число значений не кратно строке формы"_cp, 0;
+        return *why = ru ? "число значений не кратно строке формы"_cp : "the number of values is not a multiple of the form's row", 0;
     *n = out - buf;
     *out = 0;
     return num;

@@ -11,5 +11,6 @@ int fitsform(const char* buf, long n);
 // The same check on the n bytes of buf, which it also puts in the form's own shape: blanks
 // around the digits of a number are dropped (the computation reads them so), and the
 // string ends in a NUL at the new *n. Returns the number of values, or 0 with *why
-// saying, in code page 866, which value is wrong and what was expected.
-int fitform(char* buf, long* n, std::string* why);
+// saying which value is wrong and what was expected: in Russian code page 866 for the
+// shell (ru), in English for the command-line program.
+int fitform(char* buf, long* n, std::string* why, bool ru = true);

@@ -10,6 +10,7 @@
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/language.h"
 
 namespace {
 struct lexer {
@@ -264,13 +265,11 @@ std::string edgewhy(const edgefault& f, const edgelimits& lim, bool ru, bool poi
     case ef_ok:
         return {};
     case ef_file:
-        if (!ru) return f.sys == EFBIG ? "file too large" : std::strerror(f.sys);
-        if (f.sys == ENOENT) return "файл не найден"_cp;
-        if (f.sys == EACCES || f.sys == EPERM) return "нет доступа к файлу"_cp;
-        if (f.sys == EISDIR || f.sys == EINVAL) return "это не обычный файл"_cp;
-        if (f.sys == EFBIG) return "файл слишком велик"_cp;
-        if (f.sys == ELOOP) return "ссылки ведут по кругу"_cp;
-        return "ошибка чтения файла (код "_cp + num(f.sys) + ")";
+        if (f.sys == ENOENT) return ru ? "файл не найден"_cp : "no such file";
+        if (f.sys == EACCES || f.sys == EPERM) return ru ? "нет доступа к файлу"_cp : "permission denied";
+        if (f.sys == EISDIR || f.sys == EINVAL) return ru ? "это не обычный файл"_cp : "not a regular file";
+        if (f.sys == EFBIG || f.sys == ELOOP) return sysreason(f.sys, ru);
+        return (ru ? "ошибка чтения файла: "_cp : "cannot read the file: ") + sysreason(f.sys, ru);
     case ef_char: {
         static const char hex[] = "0123456789ABCDEF";
         std::string code = {'0', 'x', hex[(f.got >> 4) & 15], hex[f.got & 15]};

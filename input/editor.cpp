@@ -36,7 +36,7 @@ int newel_flag;
 
 bool hasstat() { return dstatrow > 0; }
 bool isstat(int b) { return hasstat() && b == 0; }
-int brow(int b) { return isstat(b) ? dstatrow : ddynrow; }
+static int brow(int b) { return isstat(b) ? dstatrow : ddynrow; }
 int belem(int b) { return isstat(b) ? dstatelem : ddynelem; }
 const vars* bvars(int b) { return isstat(b) ? dstatvars : ddynvars; }
 int bstart(int b) {
@@ -62,7 +62,7 @@ void drawlines(int vr, int from, const list* l) {
 void placecursor() { goto_xy(wx + vrow, wy + cvar->y + vlen - 1); }
 
 // Moves the cursor onto field e of block b, scrolling the window as needed.
-void setcur(int b, int e) {
+static void setcur(int b, int e) {
     cblk = b;
     celem = e;
     elem = belem(b);
@@ -79,13 +79,13 @@ void setcur(int b, int e) {
     newel_flag = 1;
 }
 
-void appendblk() {
+static void appendblk() {
     addrun(ddynblk, ddynvars, nullptr, ddynrow, ddynelem);
     dsymnum += ddynelem;
 }
 
 // Keeps the static block and the first `keep` dynamic blocks; releases the rest.
-void truncate(int keep) {
+static void truncate(int keep) {
     int lines = dstatrow + keep * ddynrow;
     list* last = line_at(lines - 1);
     clmem(last->next, dmrow - lines);
@@ -97,13 +97,13 @@ void truncate(int keep) {
     dsymnum -= gone * ddynelem;
 }
 
-int leading_empty(const list* l, const vars* f) {
+static int leading_empty(const list* l, const vars* f) {
     int j0 = 0;
     while (j0 < f->len && l->dat[f->y + j0].at == empty_at) ++j0;
     return j0;
 }
 
-long fieldvalue(const list* l, const vars* f, int j0) {
+static long fieldvalue(const list* l, const vars* f, int j0) {
     long v = 0;
     for (int j = j0; j < f->len; ++j) {
         uchar c = l->dat[f->y + j].ch;
@@ -112,7 +112,7 @@ long fieldvalue(const list* l, const vars* f, int j0) {
     return v;
 }
 
-void showfield() {
+static void showfield() {
     const local1* c = cadr->dat + cvar->y;
     for (int j = 0; j < vlen; ++j) {
         unsigned char* v = vid_mem + (wx + vrow) * 160 + (wy + cvar->y + j) * 2;
@@ -121,7 +121,7 @@ void showfield() {
     }
 }
 
-void clearfield() {
+static void clearfield() {
     local1* c = cadr->dat + cvar->y;
     for (int j = 0; j < vlen; ++j) c[j] = {'.', empty_at};
 }
@@ -129,7 +129,7 @@ void clearfield() {
 // Finds the first field that would not pass validation: empty where a value is required,
 // a count of 0, or a count that differs from the number of blocks. Returns false and
 // sets b, e when there is one.
-bool allvalid(int* b, int* e) {
+static bool allvalid(int* b, int* e) {
     const list* start = line_at(bstart(firstblk()));
     for (int k = firstblk(); k < dblknum && start; ++k) {
         const vars* fv = bvars(k);
@@ -156,7 +156,7 @@ bool allvalid(int* b, int* e) {
     return true;
 }
 
-char* flagcopy(const char* s) { return makestr(s, ""); }
+static char* flagcopy(const char* s) { return makestr(s, ""); }
 
 bool atfirst() { return cblk == firstblk() && celem == 0; }
 bool atlast() { return cblk == dblknum - 1 && celem == elem - 1; }

@@ -1,19 +1,18 @@
 // zok-locate's queries: the points of a batch located in the order of a curve that keeps
 // neighbours in the plane near each other in the sequence (Morton's), so that one query
 // after another goes down much the same path of the tree and finds it in the caches; the
-// answers kept by the points' own order, as the numbers of the boundary edges.
+// points and their answers kept in the record of what was found, in the points' own order.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 #include "locate/locate.h"
 #include "geometry/geometry.h"
+#include "geometry/located.h"
 
 namespace {
 std::vector<std::uint32_t> keys, tmp, key;
 std::vector<std::uint32_t> count(1 << 16);
-std::vector<list_rebro*> byid;                        // the edge of each number and its
-std::unordered_map<const list_rebro*, int> idof;      // number, for a tree not built from ranks
+std::vector<list_rebro*> byid;   // the edges of a tree not built from ranks
 
 // The bits of v spread to the even places of the result.
 std::uint32_t spread(std::uint32_t v) {
@@ -50,49 +49,49 @@ void bycurve(const short* xy, long from, long to) {
     }
 }
 
-int id(const list_rebro* r) { return r ? idof.at(r) : -1; }
-
-void find(const list_knots* root, bool ranked, float x, float y, int* l, int* r) {
-    if (ranked) {
-        rankedfind(root, x, y, l, r);
+// The point (x, y) and its answers into f: by the ranks where the tree has them.
+void find(list_rebro* const* edge, bool blocks, float x, float y, found* f) {
+    f->x = x;
+    f->y = y;
+    if (edge) {
+        int l, r;
+        rankedfind(root_tree, x, y, &l, &r, blocks);
+        f->lt = l < 0 ? nullptr : edge[l];
+        f->rt = r < 0 ? nullptr : edge[r];
         return;
     }
     list_rebro* lt = nullptr;
     list_rebro* rt = nullptr;
-    treesearch(root, x, y, &lt, &rt);
-    *l = id(lt);
-    *r = id(rt);
+    fastsearch(root_tree, x, y, &lt, &rt);
+    f->lt = lt;
+    f->rt = rt;
 }
 }  // namespace
 
 list_rebro* const* edgenumbers(int* n) {
     byid.clear();
-    idof.clear();
     *n = 0;
     for (list_rebro* r = listreb; r; r = r->next) ++*n;
     if (list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr) return ranked;
-    for (list_rebro* r = listreb; r; r = r->next) {
-        idof[r] = static_cast<int>(byid.size());
-        byid.push_back(r);
-    }
+    for (list_rebro* r = listreb; r; r = r->next) byid.push_back(r);
     return byid.data();
 }
 
-void locatebatch(const short* xy, long from, long to, bool inorder, std::vector<int>* lt, std::vector<int>* rt) {
+void locatebatch(const short* xy, long from, long to, bool inorder, bool blocks) {
     std::size_t n = static_cast<std::size_t>(to - from);
-    lt->assign(n, -1);
-    rt->assign(n, -1);
-    const bool ranked = root_tree && rankededges(root_tree);
+    foundclear();
+    found* f = foundgrow(n);
+    list_rebro* const* edge = root_tree ? rankededges(root_tree) : nullptr;
     if (inorder || n < 4096) {
         for (std::size_t i = 0; i < n; ++i) {
             const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-            find(root_tree, ranked, p[0], p[1], &(*lt)[i], &(*rt)[i]);
+            find(edge, blocks, p[0], p[1], &f[i]);
         }
         return;
     }
     bycurve(xy, from, to);
     for (std::uint32_t i : keys) {
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        find(root_tree, ranked, p[0], p[1], &(*lt)[i], &(*rt)[i]);
+        find(edge, blocks, p[0], p[1], &f[i]);
     }
 }

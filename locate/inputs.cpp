@@ -10,6 +10,7 @@
 #include "input/user.h"
 #include "locate/locate.h"
 #include "platform/cp866.h"
+#include "platform/language.h"
 #include "textmem/values.h"
 
 namespace {
@@ -31,8 +32,11 @@ std::FILE* openin(const char* name) {
 }
 
 void refuse(const char* name, const edgefault& f, bool points) {
-    std::string where = std::string(shownname(name)) + (f.line > 0 ? ":" + std::to_string(f.line) : "");
-    say(where + ": " + edgewhy(f, wide_limits, true, points));
+    std::string where = shownname(name);
+    if (f.line > 0) where.append(":").append(std::to_string(f.line));
+    const bool ru = lang_russian();
+    std::string why = edgewhy(f, wide_limits, ru, points);
+    say(where + ": " + (ru ? tolocale(why) : why));
 }
 
 void refusefile(const char* name, int err, bool points) {
@@ -69,8 +73,11 @@ bool readedges(const char* name, std::string* values) {
         for (std::size_t i = 0; i < buf.size(); ++i)
             if (!(buf[i] == '\r' && i + 1 < buf.size() && buf[i + 1] == '\n')) v += buf[i];
         install();
-        if (fitsform(v.data(), static_cast<long>(v.size())) == 0) {
-            say(std::string(shownname(name)) + ":1: " + "файл данных не соответствует формату"_cp);
+        std::string copy = v, why;
+        long len = static_cast<long>(copy.size());
+        const bool ru = lang_russian();
+        if (fitform(copy.data(), &len, &why, ru) == 0) {
+            say(std::string(shownname(name)) + ":1: " + (ru ? tolocale(why) : why));
             return false;
         }
         if (!v.empty() && v.back() == '\n') v.pop_back();
@@ -86,7 +93,7 @@ bool readedges(const char* name, std::string* values) {
     return true;
 }
 
-bool readpoints(const char* name, std::vector<short>* xy) {
+bool readpoints(const char* name, std::vector<short>* xy, bool none) {
     std::FILE* f = openin(name);
     if (!f) {
         refusefile(name, errno, true);
@@ -130,7 +137,7 @@ bool readpoints(const char* name, std::vector<short>* xy) {
         if (end) break;
     }
     if (f != stdin) std::fclose(f);
-    if (ok && xy->empty()) {
+    if (ok && xy->empty() && !none) {
         edgefault e;
         e.what = ef_none;
         refuse(name, e, true);

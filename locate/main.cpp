@@ -13,8 +13,12 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/language.h"
+#include "platform/options.h"
+#include "platform/outfile.h"
 #include "geometry/crossing.h"
 #include "geometry/geometry.h"
+#include "geometry/located.h"
 #include "task/report.h"
 #include "task/math.h"
 #include "picture/svg.h"
@@ -27,7 +31,7 @@
 #endif
 
 namespace {
-const char* const help =
+const char* const help_ru =
     "Использование: zok-locate [параметры] РЁБРА [ТОЧКИ]\n"
     "Локализация точек относительно планарного графа методом трапеций: те же\n"
     "вычисления, что в программе zok, для сценариев и для графов больше формы.\n"
@@ -38,32 +42,113 @@ const char* const help =
     "  ТОЧКИ  файл точек: по точке \"x y\" в строке, в той же записи; без него или\n"
     "         \"-\" - стандартный ввод\n"
     "  Координаты - целые числа от -32767 до 32767; рёбер и точек сколько угодно.\n"
+    "  Ответ: ребро, через которое проходит точка, - её правая граница; точка на\n"
+    "  высоте вершины ищется в полосе ниже, на высоте самой нижней вершины - в\n"
+    "  полосе выше; вне полосы графа по высоте границ нет.\n"
     "\n"
-    "Вывод (стандартный вывод, в кодировке локали):\n"
-    "  без параметров  на каждую точку пустая строка и три строки отчёта, как в\n"
-    "                  тексте результатов\n"
+    "Параметры (можно сокращать, пока сокращение однозначно; \"--\" их кончает):\n"
     "  --tree          сначала сообщение предобработки и распечатка дерева поиска:\n"
     "                  весь текст результатов строка в строку\n"
     "  --tsv           вместо отчётов по строке на точку, десять полей через\n"
     "                  табуляцию: x, y, концы левого ребра (x y x y), концы правого;\n"
     "                  \"-\" в четырёх полях стороны, где ребра нет\n"
-    "  --svg ФАЙЛ      ещё и рисунок графа, трапеций и точек, как пункт \"Схема\"\n"
+    "  --svg ФАЙЛ, --svg=ФАЙЛ\n"
+    "                  ещё и рисунок графа, трапеций и точек, как пункт \"Схема\";\n"
+    "                  \"-\" - на стандартный вывод, вместо отчётов\n"
     "  --input-order   искать точки в порядке файла (по умолчанию - в порядке,\n"
     "                  удобном кэшу; ответы всегда в порядке файла)\n"
-    "  -h, --help      эта справка;  --version  версия программы\n"
+    "  -h, --help      эта справка\n"
+    "  --version       версия программы\n"
+    "\n"
+    "Вывод (стандартный вывод, в кодировке локали): без --tsv на каждую точку\n"
+    "пустая строка и строки её отчёта из текста результатов: \"Локализация точки\",\n"
+    "\"Левая  граница ->\" и \"Правая граница ->\"; строка левой границы длиной от\n"
+    "57 знаков (рёбра с четырёхзначными координатами) сдвигает правую на строку\n"
+    "ниже, и в отчёте появляется пустая строка. Для программ - --tsv.\n"
+    "С --tree или --svg точек может не быть (пустой файл или пустой ввод).\n"
     "\n"
     "Пересекающиеся рёбра: предупреждение на stderr, вычисления как в zok.\n"
     "Ошибка во входном файле: \"ФАЙЛ:СТРОКА: что не так\" на stderr и код 1, до\n"
-    "какого-либо вывода; неверные параметры - код 2; иначе код 0.\n"_cp;
+    "какого-либо вывода; неверные параметры - код 2; иначе код 0.\n"
+    "Тексты - по-русски, где в кодировке локали есть кириллица, иначе по-английски.\n"_cp;
+
+const char* const help_en =
+    "Usage: zok-locate [OPTION]... EDGES [POINTS]\n"
+    "Locates points relative to a planar straight-line graph by the trapezoid\n"
+    "method: the computation of zok, for scripts and for graphs past its form.\n"
+    "\n"
+    "  EDGES   an edge file: one edge \"x1 y1 x2 y2\" a line (numbers separated by\n"
+    "          blanks, tabs or a comma; # starts a comment to the end of the line;\n"
+    "          the first line may hold the edge count alone), or a library data\n"
+    "          file d_s_2.dN\n"
+    "  POINTS  a point file: one point \"x y\" a line, in the same form; without it,\n"
+    "          or \"-\", standard input\n"
+    "  Coordinates are whole numbers from -32767 to 32767; any number of edges and\n"
+    "  points. The answer: an edge through the point is its right boundary; a point\n"
+    "  at a vertex's height is searched in the slab below, at the lowest vertex's\n"
+    "  height in the slab above; outside the graph's height there is no boundary.\n"
+    "\n"
+    "Options (abbreviated while the abbreviation is unambiguous; \"--\" ends them):\n"
+    "  --tree          the preprocessing message and the printout of the search\n"
+    "                  tree first: the whole results text, line for line\n"
+    "  --tsv           one line per point instead of its report, ten tab-separated\n"
+    "                  fields: x, y, the ends of the left edge (x y x y), those of\n"
+    "                  the right one; \"-\" in the four fields of a side without one\n"
+    "  --svg FILE, --svg=FILE\n"
+    "                  also the picture of the graph, its trapezoids and the points,\n"
+    "                  as zok's picture export writes it; \"-\": to standard output,\n"
+    "                  instead of the reports\n"
+    "  --input-order   locate the points in the order of the file (by default in an\n"
+    "                  order that suits the cache; the answers keep the file's order)\n"
+    "  -h, --help      this help\n"
+    "  --version       the program's version\n"
+    "\n"
+    "Output (standard output, in the locale's encoding): without --tsv, an empty line\n"
+    "and the lines of its report from the results text per point: \"Location of\n"
+    "point\", \"Left  boundary ->\" and \"Right boundary ->\"; a left boundary line\n"
+    "of 57 characters or more (edges with four-digit coordinates) moves the right\n"
+    "one a line down, and the report holds an empty line. For programs: --tsv.\n"
+    "With --tree or --svg there may be no points (an empty file or input).\n"
+    "\n"
+    "Edges that cross: a warning on stderr, the computation as in zok.\n"
+    "An input error: \"FILE:LINE: reason\" on stderr and exit code 1, before any\n"
+    "output; a wrong command line exit code 2; otherwise 0.\n"
+    "The texts are Russian where the locale's character set has Cyrillic, else English.\n";
+
+// The options; codes below 32, apart from the letters.
+enum : int { o_tree = 1, o_tsv, o_svg, o_inorder, o_help, o_version };
+const optdef optdefs[] = {
+    {"tree", 0, false, o_tree},          {"tsv", 0, false, o_tsv},
+    {"svg", 0, true, o_svg},             {"input-order", 0, false, o_inorder},
+    {"help", 'h', false, o_help},        {"version", 0, false, o_version},
+};
+constexpr int noptdefs = static_cast<int>(sizeof optdefs / sizeof optdefs[0]);
+
+// The refusal of an option given without its value.
+std::string novalue(int code) {
+    switch (code) {
+    case o_svg: return tr("после --svg нужно имя файла"_cp, "--svg needs a file name");
+    default: return tr("параметру нужно значение"_cp, "the option needs a value");
+    }
+}
 
 [[noreturn]] void usage(const std::string& why) {
-    say("zok-locate: "_cp + why);
-    say("Справка: zok-locate --help"_cp);
+    say("zok-locate: " + why);
+    say(tr("Справка: zok-locate --help"_cp, "See zok-locate --help."));
     throw ending{2};
 }
 
+// The long options an ambiguous abbreviation could mean, as "--tree, --tsv".
+std::string meanings(const char* text) {
+    std::string name(text + 2, std::strcspn(text + 2, "="));
+    std::string list;
+    for (const optdef& d : optdefs)
+        if (std::strncmp(d.name, name.c_str(), name.size()) == 0) list += (list.empty() ? "--" : ", --") + std::string(d.name);
+    return list;
+}
+
 struct options {
-    bool tree = false, tsv = false, inorder = false;
+    bool tree = false, tsv = false, inorder = false, help = false, version = false;
     const char* svg = nullptr;
     const char* edges = nullptr;
     const char* points = "-";
@@ -71,33 +156,36 @@ struct options {
 
 options parse(int argc, char** argv) {
     options o;
-    int files = 0;
-    bool plain = false;
-    for (int k = 1; k < argc; ++k) {
-        std::string a = argv[k];
-        if (plain || a == "-" || a.empty() || a[0] != '-') {
-            if (files == 0) o.edges = argv[k];
-            else if (files == 1) o.points = argv[k];
-            else usage("лишний файл "_cp + a);
-            ++files;
-        } else if (a == "--") {
-            plain = true;
-        } else if (a == "--tree") {
-            o.tree = true;
-        } else if (a == "--tsv") {
-            o.tsv = true;
-        } else if (a == "--input-order") {
-            o.inorder = true;
-        } else if (a == "--svg" || a.rfind("--svg=", 0) == 0) {
-            if (a == "--svg" && k + 1 >= argc) usage("после --svg нужно имя файла"_cp);
-            o.svg = a == "--svg" ? argv[++k] : argv[k] + 6;
-            if (!*o.svg) usage("после --svg нужно имя файла"_cp);
-        } else {
-            usage("неизвестный параметр "_cp + a);
+    opt_start(optdefs, noptdefs);
+    for (;;) {
+        optread r = opt_next(argc, argv);
+        if (r.code == opt_end) break;
+        switch (r.code) {
+        case o_tree: o.tree = true; break;
+        case o_tsv: o.tsv = true; break;
+        case o_inorder: o.inorder = true; break;
+        case o_help: o.help = true; break;
+        case o_version: o.version = true; break;
+        case o_svg:
+            if (!*r.value) usage(novalue(o_svg));
+            o.svg = r.value;
+            break;
+        case opt_novalue: usage(novalue(r.which));
+        case opt_ambiguous:
+            usage(tr("неоднозначный параметр "_cp, "ambiguous option ") + r.text + " (" + meanings(r.text) + ")");
+        case opt_nottaking: usage(tr("у параметра нет значения: "_cp, "the option takes no value: ") + r.text);
+        default: usage(tr("неизвестный параметр "_cp, "unknown option ") + r.text);
         }
     }
-    if (!o.edges) usage("не указан файл рёбер"_cp);
-    if (o.tree && o.tsv) usage("--tree и --tsv вместе не бывают"_cp);
+    if (o.help || o.version) return o;
+    int files = 0;
+    for (int k = opt_operands(); k < argc; ++k, ++files) {
+        if (files == 0) o.edges = argv[k];
+        else if (files == 1) o.points = argv[k];
+        else usage(tr("лишний файл "_cp, "extra operand ") + argv[k]);
+    }
+    if (!o.edges) usage(tr("не указан файл рёбер"_cp, "no edge file given"));
+    if (o.tree && o.tsv) usage(tr("--tree и --tsv вместе не бывают"_cp, "--tree and --tsv cannot go together"));
     return o;
 }
 
@@ -142,57 +230,69 @@ void treetext() {
 
 void warnmeeting(const char* name, const std::string& values) {
     meeting m = valuesmeeting(values.c_str());
-    if (m.kind != mk_none) say(std::string(shownname(name)) + ": " + meetmessage(m));
+    if (m.kind == mk_none) return;
+    if (lang_russian()) {
+        say(std::string(shownname(name)) + ": " + tolocale(meetmessage(m)));
+        return;
+    }
+    const char* verb = m.kind == mk_cross ? " cross at " : m.kind == mk_touch ? " touch at " : " overlap at ";
+    say(std::string(shownname(name)) + ": edges " + std::to_string(m.e1) + " and " + std::to_string(m.e2) + verb +
+        meetpoint(m, 2) + ": the answers may be wrong");
 }
 
-// The picture, with every point's report in the text it reads the points from.
-bool picture(const char* name, const std::string& values, const std::vector<short>& xy) {
-    list* first = static_cast<list*>(salloc(1, sizeof(list)));
-    list* last = first;
-    int rows = 1;
-    moutini(first, 18);
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-        list_rebro* lt = nullptr;
-        list_rebro* rt = nullptr;
-        treesearch(root_tree, xy[i], xy[i + 1], &lt, &rt);
-        reporttext(xy[i], xy[i + 1], lt, rt);
+// Where the picture goes: standard output for "-" and for a name of the file it is; a
+// pipe, a terminal or a device in place; any other file replaced whole or not at all.
+int writepicture(const char* name, const char* doc, std::size_t len) {
+    switch (out_place(name)) {
+    case to_stdout: out_bytes(doc, len); return 0;
+    case in_place: return out_in_place(name, doc, len);
+    case replaced: break;
     }
-    moutpark(&last, &rows);
+    return file_replace(name, doc, len);
+}
+
+// The picture, with every point and its answers in the record it reads them from.
+bool picture(const char* name, const std::string& values, const std::vector<short>& xy) {
+    locatebatch(xy.data(), 0, static_cast<long>(xy.size() / 2), false, false);
     long len = 0;
-    char* doc = svgpicture(values.c_str(), first, rows, &len);
-    clmem(first, rows);
-    int rc = file_replace(name, doc, static_cast<std::size_t>(len));
+    char* doc = svgpicture(values.c_str(), &len);
+    foundclear();
+    int rc = writepicture(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
-    if (rc != 0) say(std::string(name) + ": " + "не удалось записать рисунок: "_cp + std::strerror(rc));
+    if (rc != 0)
+        say(std::string(name) + ": " + tr("не удалось записать рисунок: "_cp, "cannot write the picture: ") +
+            sysreason_here(rc));
     return rc == 0;
+}
+
+// The end of a run whose standard output failed: false, with the reason on stderr.
+bool flushed() {
+    if (out_flush()) return true;
+    say(tr("zok-locate: стандартный вывод: "_cp, "zok-locate: standard output: ") + sysreason_here(errno));
+    return false;
 }
 
 int run(int argc, char** argv) {
     locale_open();
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--") == 0) break;
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
-            out_bytes(tolocale(help).data(), tolocale(help).size());
-            return out_flush() ? 0 : 1;
-        }
-        if (std::strcmp(argv[k], "--version") == 0) {
-            const char* v = "zok-locate " ZOK_VERSION "\n";
-            out_bytes(v, std::strlen(v));
-            return out_flush() ? 0 : 1;
-        }
-    }
     options o = parse(argc, argv);
+    if (o.help || o.version) {
+        std::string t = o.help ? tr(help_ru, help_en) : "zok-locate " ZOK_VERSION "\n";
+        out_bytes(t.data(), t.size());
+        return flushed() ? 0 : 1;
+    }
     sndmode(2);   // silent: the report's bell has no terminal to ring
     std::string values;
     std::vector<short> xy;
     if (!readedges(o.edges, &values)) return 1;
-    if (!readpoints(o.points, &xy)) return 1;
+    // The printout and the picture tell something without points; the reports do not.
+    if (!readpoints(o.points, &xy, o.tree || o.svg)) return 1;
     std::vector<char> keep(values.begin(), values.end());
     keep.push_back(0);
     dsyms = keep.data();
     // The warning about edges that meet comes before the results text; without that text,
     // a tree built from ranks has shown the edges planar and spares the check.
-    if (o.tree) {
+    const bool text = !(o.svg && std::strcmp(o.svg, "-") == 0);   // else the picture is all the output
+    if (o.tree && text) {
         warnmeeting(o.edges, values);
         treetext();
     } else {
@@ -200,6 +300,7 @@ int run(int argc, char** argv) {
         if (!fromranks(root_tree)) warnmeeting(o.edges, values);
     }
     if (o.svg && !picture(o.svg, values, xy)) return 1;
+    if (!text) return flushed() ? 0 : 1;
     // The input's texts have served: their room goes to the queries.
     dsyms = nullptr;
     std::string().swap(values);
@@ -213,34 +314,33 @@ int run(int argc, char** argv) {
     long batch = 1 << 16;
     while (batch < 16L * edges && batch < (1L << 20)) batch *= 2;
     if (o.tsv) out_edges(edge, edges);
-    std::vector<int> lt, rt;
     list lines[reportlines] = {};
     for (long from = 0; from < n; from += batch) {
         long to = from + batch < n ? from + batch : n;
-        locatebatch(xy.data(), from, to, o.inorder, &lt, &rt);
-        const std::size_t m = static_cast<std::size_t>(to - from);
+        // The blocks of the fast descent pay only for many points in no order that keeps
+        // neighbours together (bench/descent_bench.cpp): the points as given, a long batch.
+        locatebatch(xy.data(), from, to, o.inorder, o.inorder && to - from >= 4096);
+        const std::vector<found>& f = foundall();
+        const std::size_t m = f.size();
         for (std::size_t k = 0; k < m; ++k) {
-            const std::size_t i = static_cast<std::size_t>(from) + k;
-            const int x = xy[2 * i], y = xy[2 * i + 1];
             // The answers of the points in the file's order are edges anywhere in the graph:
             // what the lines of the points a little further on read is asked for now.
-            if (o.tsv && k + ahead < m) out_ahead(lt[k + ahead], rt[k + ahead]);
-            if (!o.tsv && k + ahead < m)
-                for (int e : {lt[k + ahead], rt[k + ahead]}) askedge(e < 0 ? nullptr : edge[e]);
+            if (k + ahead < m) {
+                if (o.tsv)
+                    out_ahead(f[k + ahead].lt, f[k + ahead].rt);
+                else
+                    for (const list_rebro* e : {f[k + ahead].lt, f[k + ahead].rt}) askedge(e);
+            }
             if (!o.tsv && k + ahead / 2 < m)
-                for (int e : {lt[k + ahead / 2], rt[k + ahead / 2]}) askends(e < 0 ? nullptr : edge[e]);
+                for (const list_rebro* e : {f[k + ahead / 2].lt, f[k + ahead / 2].rt}) askends(e);
             if (o.tsv)
-                out_tsv(x, y, lt[k], rt[k]);
+                out_tsv(static_cast<int>(f[k].x), static_cast<int>(f[k].y), f[k].lt, f[k].rt);
             else
-                report(lines, static_cast<float>(x), static_cast<float>(y), lt[k] < 0 ? nullptr : edge[lt[k]],
-                       rt[k] < 0 ? nullptr : edge[rt[k]]);
+                report(lines, f[k].x, f[k].y, f[k].lt, f[k].rt);
         }
+        foundclear();
     }
-    if (!out_flush()) {
-        say(std::string("zok-locate: stdout: ") + std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    return flushed() ? 0 : 1;
 }
 }  // namespace
 
@@ -254,7 +354,7 @@ int main(int argc, char** argv) {
     try {
         code = run(argc, argv);
     } catch (const ending& e) {
-        if (e.memory) say("zok-locate: не хватает памяти"_cp);
+        if (e.memory) say(tr("zok-locate: не хватает памяти"_cp, "zok-locate: out of memory"));
         code = e.memory ? 1 : e.code;
     }
     parkdata();

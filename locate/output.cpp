@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "locate/locate.h"
+#include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/language.h"
 #include "geometry/geometry.h"
 
 namespace {
@@ -43,6 +45,34 @@ void makeenc() {
     enc.made = true;
 }
 
+// The results text's words where the locale cannot spell Russian: each phrase by its
+// English one, the heads of the report's lines kept as long as they are, so that a report
+// keeps its layout.
+struct phrase {
+    const char* ru;
+    const char* en;
+};
+const phrase english[] = {
+    {"Предобработка : Дерево поиска построено"_cp, "Preprocessing : the search tree is built"},
+    {"Локализация точки"_cp, "Location of point"},
+    {"Левая  граница ->"_cp, "Left  boundary ->"},
+    {"Правая граница ->"_cp, "Right boundary ->"},
+    {"отсутствует..."_cp, "none..."},
+    {"Левое поддерево :"_cp, "Left subtree :"},
+    {"Правое поддерево :"_cp, "Right subtree :"},
+    {"Медиана :"_cp, "Median :"},
+    {"Ребро :"_cp, "Edge :"},
+    {"пусто..."_cp, "empty..."},
+};
+int inenglish = -1;   // -1: not decided yet
+
+std::string toenglish(std::string t) {
+    for (const phrase& p : english)
+        for (std::size_t at = t.find(p.ru); at != std::string::npos; at = t.find(p.ru, at))
+            t.replace(at, std::strlen(p.ru), p.en);
+    return t;
+}
+
 char* room(std::size_t n) {
     if (used + n > bufsize) drain();
     return buf + used;
@@ -75,20 +105,34 @@ char* putint(char* p, long v) {
     return p + 24 - k;
 }
 
-// Each edge's four fields of the table as one slot, made once: a side of a line is then
-// one copy from one cache line. A slot holds its length in the last byte.
-constexpr std::size_t slot = 64;
-std::vector<char> edgetext;
+// Each edge's four fields of the table as one slot, made once and found by the edge's
+// address: a side of a line is then one look-up and one copy from one cache line. Open
+// addressing in a table at most half full, a slot's place the high bits of the address's
+// Fibonacci product; a slot holds the address, the text and, in its last byte, its length.
+struct alignas(64) slot {
+    const list_rebro* r;
+    char t[55];
+    unsigned char n;
+};
+static_assert(sizeof(slot) == 64);
+std::vector<slot> slots;
+int slotbits = 1;
 constexpr char none[] = "\t-\t-\t-\t-";
 
-char* putedge(char* p, int id) {
-    if (id < 0) {
+std::size_t place(const list_rebro* r) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull) >> (64 - slotbits));
+}
+
+char* putedge(char* p, const list_rebro* r) {
+    if (!r) {
         std::memcpy(p, none, 8);
         return p + 8;
     }
-    const char* t = edgetext.data() + slot * static_cast<std::size_t>(id);
-    std::memcpy(p, t, slot - 1);
-    return p + static_cast<unsigned char>(t[slot - 1]);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = place(r);
+    while (slots[i].r != r) i = (i + 1) & mask;
+    std::memcpy(p, slots[i].t, sizeof slots[i].t);
+    return p + slots[i].n;
 }
 }  // namespace
 
@@ -106,6 +150,14 @@ void out_line(const list* l) {
     if (!enc.made) makeenc();
     int n = 78;
     while (n > 0 && l->dat[n - 1].ch == ' ') --n;
+    if (inenglish < 0) inenglish = lang_russian() ? 0 : 1;
+    if (inenglish) {
+        std::string t;
+        for (int k = 0; k < n; ++k) t += static_cast<char>(l->dat[k].ch);
+        t = tolocale(toenglish(t)) + "\n";
+        out_bytes(t.data(), t.size());
+        return;
+    }
     char* p = room(4 * 78 + 1);
     static_assert(sizeof(local1) == 2);
     // Every byte through the table, ASCII too (itself there): no test to guess wrong.
@@ -138,26 +190,31 @@ void out_line(const list* l) {
 }
 
 void out_edges(list_rebro* const* edge, int n) {
-    edgetext.assign(slot * static_cast<std::size_t>(n), 0);
+    slotbits = 1;
+    while ((std::size_t{1} << slotbits) < 2 * static_cast<std::size_t>(n)) ++slotbits;
+    slots.assign(std::size_t{1} << slotbits, slot{});
     for (int i = 0; i < n; ++i) {
-        char* t = edgetext.data() + slot * static_cast<std::size_t>(i);
-        char* p = t;
         const list_rebro* r = edge[i];
+        std::size_t k = place(r);
+        while (slots[k].r) k = (k + 1) & (slots.size() - 1);
+        slot& s = slots[k];
+        s.r = r;
+        char* p = s.t;
         for (float f : {r->a->x, r->a->y, r->b->x, r->b->y}) {
             *p++ = '\t';
             p = putint(p, static_cast<long>(f));
         }
-        t[slot - 1] = static_cast<char>(p - t);
+        s.n = static_cast<unsigned char>(p - s.t);
     }
 }
 
-void out_ahead(int lt, int rt) {
-    for (int id : {lt, rt})
-        if (id >= 0) __builtin_prefetch(edgetext.data() + slot * static_cast<std::size_t>(id));
+void out_ahead(const list_rebro* lt, const list_rebro* rt) {
+    for (const list_rebro* r : {lt, rt})
+        if (r) __builtin_prefetch(&slots[place(r)]);
 }
 
-void out_tsv(int x, int y, int lt, int rt) {
-    char* p = room(2 * slot + 32);
+void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt) {
+    char* p = room(2 * sizeof(slot) + 32);
     char* s = p;
     p = putint(p, x);
     *p++ = '\t';
@@ -181,7 +238,9 @@ std::string tolocale(const std::string& cp) {
     return r;
 }
 
-void say(const std::string& cp) {
-    std::string s = tolocale(cp) + "\n";
+std::string tr(const char* ru, const char* en) { return lang_text(ru, en); }
+
+void say(const std::string& text) {
+    std::string s = text + "\n";
     std::fwrite(s.data(), 1, s.size(), stderr);
 }

@@ -7,6 +7,7 @@
 #include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct positions {
     int16_t y0;    // offset in the bar text of the blank that opens the entry
     int16_t yh;    // offset of the entry's hot letter
     int16_t len;   // the opening blank, the text and one closing blank
+    int alt;       // the key code of Alt + the hot letter, the same in either layout; -1: none
 };
 
 const char* menuln = nullptr;
@@ -56,6 +58,14 @@ int positinit(int i0, int md, const char* flg) {
     return i;
 }
 
+// The entry whose hot letter key is pressed with Alt; -1 for none.
+int alt_entry(int key) {
+    if (!positln || key < 500) return -1;
+    for (int e = 0; e < countln; ++e)
+        if (positln[e].alt == key) return e;
+    return -1;
+}
+
 // The entry under a click on the bar; -1 for none.
 int entry_at(mouse_at m) {
     if (m.kind != m_click || m.x != xln) return -1;
@@ -95,6 +105,7 @@ void menulininit(int x, int y, const char* menu, const char* keys, int cnt) {
     hkeysln = static_cast<char*>(salloc(cnt + 1, 1));
     for (int i = 0; i < cnt && i < nkeys; ++i) hkeysln[i] = static_cast<char>(keytohot(static_cast<uchar>(keys[i])));
     positln = static_cast<positions*>(salloc(cnt, sizeof(positions)));
+    for (int i = 0; i < cnt; ++i) positln[i].alt = i < nkeys ? kbd_alt(cp866::to_unicode[static_cast<uchar>(keys[i])]) : -1;
     // Entries are separated by two blanks or more; a single blank belongs to the entry.
     int w = 0, e = 0;
     for (int k = 0; k < lenln && e < cnt; ++k) {
@@ -156,6 +167,11 @@ int menulinact(const char* flags, int pos1, int mode) {
                     curp = k - 1;
                     mode = 1;
                 }
+            } else if (int a = alt_entry(key); a >= 0) {   // Alt + the hot letter, as the letter
+                if (enabled(flags, a)) {
+                    curp = a;
+                    mode = 1;
+                }
             } else if (is_mouse(key)) {   // a click opens an enabled entry as its hot key does
                 int e = entry_at(mouse_of(key));
                 if (e >= 0 && enabled(flags, e)) {
@@ -174,6 +190,14 @@ bool menulinpick(int key) {
     int e = entry_at(mouse_of(key));
     if (e < 0 || e == open_entry || e >= static_cast<int>(sizeof open_flags) || !enabled(open_flags, e))
         return false;
+    picked = e;
+    return true;
+}
+
+bool menulinalt(int key) {
+    if (!positln || open_entry < 0) return false;
+    int e = alt_entry(key);
+    if (e < 0 || e == open_entry || e >= static_cast<int>(sizeof open_flags) || !enabled(open_flags, e)) return false;
     picked = e;
     return true;
 }

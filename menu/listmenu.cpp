@@ -41,6 +41,7 @@ int getrespdyn(int x, int y, int count, int len, const char* const* menu, int fl
             *delitem = choice;
             return -4;
         }
+        if (fl && menulinalt(key)) return -1;   // another bar entry's Alt key, for the bar
         // A click chooses an item or, outside the box, leaves as Esc; the wheel moves the
         // cursor and stops at either end.
         if (is_mouse(key)) {
@@ -85,6 +86,7 @@ int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int
             *delitem = choice;
             return -4;
         }
+        if (fl && menulinalt(key)) return -1;   // another bar entry's Alt key, for the bar
         int to = stay;
         if (is_mouse(key)) {
             mouse_at m = mouse_of(key);

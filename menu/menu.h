@@ -35,6 +35,9 @@ void menulineclose();
 // A click on an enabled bar entry other than the one whose menu is open: the bar opens it
 // at once at its next call, and the open menu leaves as by Esc (true then).
 bool menulinpick(int key);
+// Alt + the hot letter of an enabled bar entry other than the one whose menu is open (in
+// either layout): the same, the bar opens that entry at its next call (true then).
+bool menulinalt(int key);
 // Forgets the menu bar without releasing its blocks (park releases every block).
 void menuline_reset();
 

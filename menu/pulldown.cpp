@@ -156,6 +156,8 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
             if (key < 256) {
                 int k = is_in(b->hkeys, keytohot(static_cast<uchar>(key)));
                 if (k && enabled(flags, k - 1)) result = k - 1;
+            } else if (b->escf && menulinalt(key)) {   // another bar entry's Alt key
+                result = -1;
             }
             break;
         }

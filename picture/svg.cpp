@@ -19,6 +19,7 @@
 #include "platform/cp866.h"
 #include "geometry/crossing.h"
 #include "geometry/geometry.h"
+#include "picture/scene.h"
 #include "picture/svgparts.h"
 
 using namespace svgpic;
@@ -101,13 +102,13 @@ void writemeeting(const char* values, const sizes& z, double s) {
 }
 }  // namespace
 
-char* svgpicture(const char* values, const list* text, int rows, long* len) {
-    std::vector<dropped> drop = readdropped(values);
-    std::vector<qpoint> pts = readpoints(text, rows);
-    frame f = makeframe(drop, pts);
-    std::vector<region> traps;
-    std::vector<cut> cuts;
-    if (f.band) walk(root_tree, {f.y0, f.y1, nullptr, nullptr}, f, traps, cuts);
+char* svgpicture(const char* values, long* len) {
+    const pic::scene sc = pic::makescene(values);
+    const std::vector<dropped>& drop = sc.drop;
+    const std::vector<point>& pts = sc.pts;
+    const frame& f = sc.f;
+    const std::vector<region>& traps = sc.regions;
+    const std::vector<cut>& cuts = sc.cuts;
     int nedges = 0;
     for (const list_rebro* e = listreb; e; e = e->next) ++nedges;
     const sizes z = makesizes(nedges);
@@ -164,7 +165,8 @@ char* svgpicture(const char* values, const list* text, int rows, long* len) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < sh.size(); ++i) {
         const shown& q = sh[i];
-        names.push_back(std::to_string(q.n) + (q.inside ? "" : " " + pointname(q.p.x, q.p.y)));
+        names.push_back(std::to_string(q.p.n));
+        if (!q.inside) names.back().append(" ").append(pointname(q.p.x, q.p.y));
         const circ& c = objects[i];
         // The numbers of the points outside stay outside, off the graph.
         labels.push_back(fit_label(fit, c.x, c.y, c.r, textwidth(names.back(), z.label, true), z.label,

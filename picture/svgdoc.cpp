@@ -56,10 +56,6 @@ std::string num(double v) {
     return std::string(b, r.ptr);
 }
 
-std::string whole(double v) {   // graph coordinates are whole numbers
-    return num(std::trunc(v));
-}
-
 void attr(const char* name, double v) {
     put(" ");
     put(name);
@@ -143,7 +139,11 @@ void polygon(const char* cls, const double* xy, int corners, const std::string& 
     put("><title>" + title + "</title></polygon>\n");
 }
 
-std::string pointname(double x, double y) { return "(" + whole(x) + "," + whole(y) + ")"; }
+std::string pointname(double x, double y) {
+    std::string s = "(";
+    s += whole(x) + "," + whole(y) + ")";
+    return s;
+}
 
 std::string edgename(const list_rebro* e) {
     return pointname(e->a->x, e->a->y) + "–" + pointname(e->b->x, e->b->y);

@@ -203,7 +203,7 @@ void table(const std::vector<shown>& pts, double x, double y, double width, cons
             const double ry = base + (i - b * per + 1) * line;
             if (!write) continue;
             cx = bx;
-            puttext(cx, ry, std::to_string(q.n), "tcell");
+            puttext(cx, ry, std::to_string(q.p.n), "tcell");
             cx += colw[0] * f;
             puttext(cx, ry, pointname(q.p.x, q.p.y), "tcell");
             cx += colw[1] * f;

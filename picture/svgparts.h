@@ -1,13 +1,12 @@
-// What the parts of the picture share (internal to picture/svg*.cpp): the document text and
-// its marks (svgdoc.cpp), the model read from the graph, the tree and the results
-// (svgmodel.cpp), the page it is laid out on and its marks (svgpoints.cpp, svgpage.cpp),
-// and the labels placed where they fit (svgfit.cpp).
+// What the parts of the SVG picture share (internal to picture/svg*.cpp): the document text
+// and its marks (svgdoc.cpp), the page the scene (picture/scene.h) is laid out on and its
+// marks (svgpoints.cpp, svgpage.cpp), and the labels placed where they fit (svgfit.cpp).
 #pragma once
 #include <string>
 #include <vector>
 
-#include "console/types.h"
 #include "geometry/geometry.h"
+#include "picture/scene.h"
 
 namespace svgpic {
 // ---- The document text, one growing tracked block.
@@ -17,7 +16,7 @@ void putn(const char* s, long n);
 void put(const char* s);
 void put(const std::string& s);
 std::string num(double v);        // ten significant digits, without the locale
-std::string whole(double v);
+using pic::whole;
 void attr(const char* name, double v);
 void puttext(double x, double y, const std::string& s, const char* cls, const char* anchor = nullptr);
 void segline(const char* cls, double x0, double y0, double x1, double y1, const std::string& title);
@@ -25,41 +24,16 @@ void rect(const char* cls, double x, double y, double w, double h);
 void circle(const char* cls, double x, double y, double r, const std::string& title);
 void polygon(const char* cls, const double* xy, int corners, const std::string& title);
 
-// ---- The model as the picture needs it.
-struct qpoint {
-    float x, y;
-    const list_rebro* lt;
-    const list_rebro* rt;
-};
-
-struct dropped {
-    float x0, y0, x1, y1;
-    bool horizontal;   // else a repeat of an edge given before
-};
-
-struct region {
-    double lo, hi;           // the slab's heights
-    const list_rebro* l;     // its boundary edges, none for the frame's sides
-    const list_rebro* r;
-};
-
-struct cut {
-    double y, x0, x1;
-};
-
-struct frame {
-    double x0, x1, y0, y1;
-    bool band;               // the graph has edges: y0..y1 is its band
-};
-
-double xat(const list_rebro* e, double y);
-double side(const frame& f, const list_rebro* e, double y, bool left);
-std::vector<dropped> readdropped(const char* values);
-std::vector<qpoint> readpoints(const list* text, int rows);
-void walk(const list_knots* k, region g, const frame& f, std::vector<region>& traps,
-          std::vector<cut>& cuts);
-frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts);
-bool inframe(const frame& f, double x, double y);
+// ---- The scene (picture/scene.h), as the document names its parts.
+using pic::cut;
+using pic::dropped;
+using pic::frame;
+using pic::inframe;
+using pic::point;
+using pic::ray;
+using pic::region;
+using pic::side;
+using pic::xat;
 
 // ---- Names of points and edges as the picture writes them.
 std::string pointname(double x, double y);
@@ -130,22 +104,15 @@ spot fit_label(fitter& f, double x, double y, double r, double w, double h, cons
 bool fit_beside(fitter& f, double x, double y, double r, double w, double h, box* out);
 
 // ---- The located points as drawn (svgpoints.cpp).
-struct ray {
-    double x0, x1, y;   // graph coordinates: from the point (or its spot on the border)
-    bool left;
-    bool edge;          // ends on a boundary edge; else at the frame's side (none there)
-};
-
 struct shown {
-    int n;              // its number, in the order of the reports
-    qpoint p;
+    point p;            // numbered in the order of the reports
     bool inside;        // within the frame; else a marker on its border
     double bx, by;      // where it is drawn, graph coordinates
     double ux, uy;      // outside: the page direction towards the point
-    std::vector<ray> rays;
+    std::vector<ray> rays;   // from where it is drawn
 };
 
-std::vector<shown> placepoints(const frame& f, const std::vector<qpoint>& pts, const pagemap& m);
+std::vector<shown> placepoints(const frame& f, const std::vector<point>& pts, const pagemap& m);
 std::string answer(const list_rebro* e);   // "ребро (..)–(..)" or "отсутствует"
 // A marker outside the frame: its tip and the two corners of its base, page coordinates.
 void farmarker(const shown& q, const pagemap& m, const sizes& z, double* xy);

@@ -7,13 +7,12 @@
 #include "picture/svgparts.h"
 
 namespace svgpic {
-std::vector<shown> placepoints(const frame& f, const std::vector<qpoint>& pts, const pagemap& m) {
+std::vector<shown> placepoints(const frame& f, const std::vector<point>& pts, const pagemap& m) {
     std::vector<shown> v;
     v.reserve(pts.size());
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        const qpoint& p = pts[i];
-        shown q{static_cast<int>(i) + 1, p, inframe(f, p.x, p.y), std::clamp<double>(p.x, f.x0, f.x1),
-                std::clamp<double>(p.y, f.y0, f.y1), 0, 0, {}};
+    for (const point& p : pts) {
+        shown q{p, inframe(f, p.x, p.y), std::clamp<double>(p.x, f.x0, f.x1), std::clamp<double>(p.y, f.y0, f.y1),
+                0, 0, {}};
         const bool beside = (f.x0 <= p.x && p.x <= f.x1) || (f.y0 <= p.y && p.y <= f.y1);
         if (!q.inside && !beside) {
             // Off a corner: where the line from the frame's middle to the point leaves
@@ -28,17 +27,7 @@ std::vector<shown> placepoints(const frame& f, const std::vector<qpoint>& pts, c
             q.ux = dx / d;
             q.uy = dy / d;
         }
-        // Rays only in the band: outside it the search finds no edge on either side.
-        if (f.band && f.y0 <= p.y && p.y <= f.y1) {
-            if (p.lt)
-                q.rays.push_back({q.bx, xat(p.lt, p.y), p.y, true, true});
-            else if (q.bx > f.x0)
-                q.rays.push_back({q.bx, f.x0, p.y, true, false});
-            if (p.rt)
-                q.rays.push_back({q.bx, xat(p.rt, p.y), p.y, false, true});
-            else if (q.bx < f.x1)
-                q.rays.push_back({q.bx, f.x1, p.y, false, false});
-        }
+        q.rays = pic::rays(f, p, q.bx);
         v.push_back(q);
     }
     return v;
@@ -48,7 +37,7 @@ std::string answer(const list_rebro* e) { return e ? "ребро " + edgename(e)
 
 namespace {
 std::string pointtitle(const shown& q) {
-    return "Точка " + std::to_string(q.n) + " " + pointname(q.p.x, q.p.y) +
+    return "Точка " + std::to_string(q.p.n) + " " + pointname(q.p.x, q.p.y) +
            (q.inside ? "" : ", вне рамки") + ": левая граница — " + answer(q.p.lt) +
            "; правая граница — " + answer(q.p.rt);
 }
@@ -57,13 +46,13 @@ std::string pointtitle(const shown& q) {
 // Inside the drawing's group, in graph coordinates: the sizes are the page's, divided by
 // its scale.
 void writepoint(const shown& q, const pagemap& m, const sizes& z) {
-    put("<g class=\"point\" id=\"p" + std::to_string(q.n) + "\"><title>" + pointtitle(q) + "</title>\n");
+    put("<g class=\"point\" id=\"p" + std::to_string(q.p.n) + "\"><title>" + pointtitle(q) + "</title>\n");
     for (const ray& r : q.rays)
         segline(r.edge ? (r.left ? "left" : "right") : (r.left ? "lnone" : "rnone"), r.x0, r.y, r.x1, r.y, "");
     for (const ray& r : q.rays)
         if (r.edge)
             circle(r.left ? "lmark" : "rmark", r.x1, r.y, z.mark / m.s,
-                   "Точка " + std::to_string(q.n) + ": " + (r.left ? "левая" : "правая") + " граница — " +
+                   "Точка " + std::to_string(q.p.n) + ": " + (r.left ? "левая" : "правая") + " граница — " +
                        answer(r.left ? q.p.lt : q.p.rt));
     if (q.inside) circle("query", q.p.x, q.p.y, z.rq / m.s, "");
     put("</g>\n");

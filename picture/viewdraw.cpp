@@ -1,4 +1,4 @@
-// The on-screen picture as a pure function: a scene of segments and points drawn into a
+// The on-screen picture as a pure function: a plot of segments and points drawn into a
 // grid of dot cells through a camera, and the camera's moves around its cursor.
 #include <algorithm>
 #include <cmath>
@@ -113,29 +113,20 @@ void label(std::vector<cell>& out, const grid& g, int col, int row, int number, 
 }
 }  // namespace
 
-double xat(const list_rebro* e, double y) {
-    double ax = e->a->x, ay = e->a->y, bx = e->b->x, by = e->b->y;
-    return ax + (y - ay) * (bx - ax) / (by - ay);
-}
-
-bool inside(const area& a, double x, double y) {
-    return a.lo <= y && y <= a.hi && (!a.l || x >= xat(a.l, y)) && (!a.r || x <= xat(a.r, y));
-}
-
-void draw(const scene& s, const viewer& v, std::vector<cell>& out) {
+void draw(const plot& s, const viewer& v, std::vector<cell>& out) {
     const grid& g = v.g;
     out.assign(static_cast<std::size_t>(g.cols * g.rows), cell{});
     if (s.lit)
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c) {
                 gpoint p = centre(v, c, r);
-                out[static_cast<std::size_t>(r * g.cols + c)].region = inside(s.region, p.x, p.y);
+                out[static_cast<std::size_t>(r * g.cols + c)].region = pic::inside(s.region, p.x, p.y);
             }
     canvas cv{v, out, g.cols * g.dw, g.rows * g.dh};
     for (const segment& seg : s.segs) cv.line(seg);
     const unsigned char all = static_cast<unsigned char>((1u << (g.dw * g.dh)) - 1);
     std::vector<int> cells;
-    for (const spot& p : s.spots) {
+    for (const pic::point& p : s.pts) {
         int c, r;
         if (!cellof(v, p.x, p.y, &c, &r)) {
             cells.push_back(-1);
@@ -149,12 +140,12 @@ void draw(const scene& s, const viewer& v, std::vector<cell>& out) {
     }
     // The chosen point's number first, so that it always finds room.
     for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t k = 0; k < s.spots.size(); ++k) {
+        for (std::size_t k = 0; k < s.pts.size(); ++k) {
             bool chosen = static_cast<int>(k) == s.chosen;
             if (cells[k] < 0 || chosen != (pass == 0)) continue;
-            label(out, g, cells[k] % g.cols, cells[k] / g.cols, s.spots[k].number, chosen);
+            label(out, g, cells[k] % g.cols, cells[k] / g.cols, s.pts[k].n, chosen);
         }
-    for (std::size_t k = 0; k < s.spots.size(); ++k)
+    for (std::size_t k = 0; k < s.pts.size(); ++k)
         if (cells[k] >= 0 && static_cast<int>(k) == s.chosen) out[static_cast<std::size_t>(cells[k])].chosen = true;
 }
 
@@ -162,9 +153,43 @@ gpoint centre(const viewer& v, int col, int row) {
     return {v.cam.x0 + (col + 0.5) * v.g.dw * v.cam.u, v.cam.y1 - (row + 0.5) * v.g.dh * v.cam.u};
 }
 
+namespace {
+// The whole number nearest c among lo..hi where there is one, else nearest c.
+double wholenear(double c, double lo, double hi) {
+    double r = std::round(c);
+    if (lo <= hi) r = std::clamp(r, lo, hi);
+    return r;
+}
+
+// The cursor's cell from its point; where that lies off the grid, the camera follows by
+// whole cells until it is on the grid's edge.
+void settle(viewer& v) {
+    double cw = v.g.dw * v.cam.u, ch = v.g.dh * v.cam.u;
+    double c = std::floor((v.at.x - v.cam.x0) / cw), r = std::floor((v.cam.y1 - v.at.y) / ch);
+    if (c < 0) v.cam.x0 += c * cw;
+    if (c >= v.g.cols) v.cam.x0 += (c - v.g.cols + 1) * cw;
+    if (r < 0) v.cam.y1 -= r * ch;
+    if (r >= v.g.rows) v.cam.y1 -= (r - v.g.rows + 1) * ch;
+    int col = 0, row = 0;
+    if (!cellof(v, v.at.x, v.at.y, &col, &row)) {
+        // Rounding at a cell's border: the point itself under the nearest cell's centre.
+        col = std::clamp(static_cast<int>(c), 0, v.g.cols - 1);
+        row = std::clamp(static_cast<int>(r), 0, v.g.rows - 1);
+        v.cam.x0 = v.at.x - (col + 0.5) * cw;
+        v.cam.y1 = v.at.y + (row + 0.5) * ch;
+        cellof(v, v.at.x, v.at.y, &col, &row);
+    }
+    v.col = col;
+    v.row = row;
+}
+}  // namespace
+
 gpoint picked(const viewer& v, int col, int row) {
-    gpoint p = centre(v, col, row);
-    return {std::round(p.x), std::round(p.y)};
+    gpoint c = centre(v, col, row);
+    const double cw = v.g.dw * v.cam.u, ch = v.g.dh * v.cam.u;
+    // The cell holds x0 <= x < x0 + cw and y1 - ch < y <= y1 (cellof's floors).
+    const double x0 = v.cam.x0 + col * cw, y1 = v.cam.y1 - row * ch;
+    return {wholenear(c.x, std::ceil(x0), std::ceil(x0 + cw) - 1), wholenear(c.y, std::floor(y1 - ch) + 1, std::floor(y1))};
 }
 
 bool cellof(const viewer& v, double x, double y, int* col, int* row) {
@@ -183,32 +208,42 @@ void fit(viewer& v, double x0, double y0, double x1, double y1) {
     if (!(u > 0)) u = 1;
     u = std::clamp(u, umin, umax);
     v.cam = {(x0 + x1) / 2 - w / 2 * u, (y0 + y1) / 2 + h / 2 * u, u};
-    v.col = v.g.cols / 2;
-    v.row = v.g.rows / 2;
+    v.at = picked(v, v.g.cols / 2, v.g.rows / 2);
+    settle(v);
 }
 
 void move(viewer& v, int dcol, int drow) {
     viewer t = v;
-    t.col += dcol;
-    t.row += drow;
-    if (t.col < 0) t.cam.x0 += t.col * t.g.dw * t.cam.u, t.col = 0;
-    if (t.col >= t.g.cols) t.cam.x0 += (t.col - t.g.cols + 1) * t.g.dw * t.cam.u, t.col = t.g.cols - 1;
-    if (t.row < 0) t.cam.y1 -= t.row * t.g.dh * t.cam.u, t.row = 0;
-    if (t.row >= t.g.rows) t.cam.y1 -= (t.row - t.g.rows + 1) * t.g.dh * t.cam.u, t.row = t.g.rows - 1;
-    gpoint p = cursor(t);
-    if (std::fabs(p.x) < far && std::fabs(p.y) < far) v = t;
+    const double cw = t.g.dw * t.cam.u, ch = t.g.dh * t.cam.u;
+    // Where cells are a unit or more, the point of the cell so many cells on (the camera
+    // following by whole cells past the grid's edge); where they are smaller, so many
+    // units on, a cell holding at most one whole number.
+    int col = t.col + dcol, row = t.row + drow;
+    if (col < 0) t.cam.x0 += col * cw, col = 0;
+    if (col >= t.g.cols) t.cam.x0 += (col - t.g.cols + 1) * cw, col = t.g.cols - 1;
+    if (row < 0) t.cam.y1 -= row * ch, row = 0;
+    if (row >= t.g.rows) t.cam.y1 -= (row - t.g.rows + 1) * ch, row = t.g.rows - 1;
+    gpoint p = picked(t, col, row);
+    if (cw < 1 || dcol == 0) p.x = v.at.x + (cw < 1 ? dcol : 0);
+    if (ch < 1 || drow == 0) p.y = v.at.y - (ch < 1 ? drow : 0);
+    if (cw < 1) t.cam.x0 = v.cam.x0;
+    if (ch < 1) t.cam.y1 = v.cam.y1;
+    if (!(std::fabs(p.x) < far && std::fabs(p.y) < far)) return;
+    t.at = p;
+    settle(t);
+    v = t;
 }
 
 void jump(viewer& v, int col, int row) {
-    v.col = std::clamp(col, 0, v.g.cols - 1);
-    v.row = std::clamp(row, 0, v.g.rows - 1);
+    v.at = picked(v, std::clamp(col, 0, v.g.cols - 1), std::clamp(row, 0, v.g.rows - 1));
+    settle(v);
 }
 
 void zoom(viewer& v, double f) {
-    gpoint p = cursor(v);
     double u = std::clamp(v.cam.u / f, umin, umax);
-    v.cam = {p.x - (v.col + 0.5) * v.g.dw * u, p.y + (v.row + 0.5) * v.g.dh * u, u};
+    v.cam = {v.at.x - (v.col + 0.5) * v.g.dw * u, v.at.y + (v.row + 0.5) * v.g.dh * u, u};
+    settle(v);
 }
 
-gpoint cursor(const viewer& v) { return centre(v, v.col, v.row); }
+gpoint cursor(const viewer& v) { return v.at; }
 }  // namespace viewpic

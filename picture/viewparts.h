@@ -1,13 +1,14 @@
-// What the parts of the on-screen picture share (picture/view*.cpp and task/view.cpp): the scene
-// of segments and points, the camera and its cursor over a grid of dot cells, the pure
-// drawing into that grid (viewdraw.cpp), the scene read from the model (viewscene.cpp), the
-// descent of a point step by step (viewsteps.cpp) and the cells on the page (viewcells.cpp).
+// The parts of the on-screen picture (used by task/view.cpp): the plot of segments and
+// points, the camera and its cursor over a grid of dot cells, the pure drawing into that
+// grid (viewdraw.cpp), the scene (picture/scene.h) as segments in the view's inks
+// (viewscene.cpp), the descent of a point step by step (viewsteps.cpp) and the cells on the
+// page (viewcells.cpp).
 #pragma once
 #include <string>
 #include <vector>
 
-#include "console/types.h"
 #include "geometry/geometry.h"
+#include "picture/scene.h"
 
 namespace viewpic {
 // Inks in rising strength: where several meet in one cell, the strongest gives its colour.
@@ -20,25 +21,14 @@ struct segment {
     unsigned char ink, dash;
 };
 
-struct spot {            // a located point, numbered as its report in the results text
-    double x, y;
-    int number;
-    const list_rebro* lt;
-    const list_rebro* rt;
-};
-
-struct area {            // a slab lo..hi between two edges (none: open to that side)
-    double lo, hi;
-    const list_rebro* l;
-    const list_rebro* r;
-};
-
-struct scene {
+// What the view draws: the scene's lines in the view's inks, its points, and where a
+// point is chosen or walked, its rays and boundaries and the region of the step.
+struct plot {
     std::vector<segment> segs;
-    std::vector<spot> spots;
-    int chosen = -1;     // the spot whose number stands out
+    std::vector<pic::point> pts;
+    int chosen = -1;     // the point whose number stands out
     bool lit = false;    // region is highlighted
-    area region{};
+    pic::region region{};
 };
 
 struct grid {
@@ -63,46 +53,48 @@ struct gpoint {
     double x, y;
 };
 
-// The view: camera, grid and the cursor's cell, which always lies on the grid.
+// The view: camera, grid, and the cursor: the whole-numbered point it stands on and that
+// point's cell (cellof), which always lies on the grid. The cell is where a point at the
+// cursor is drawn, at every zoom; the point is what the comment window shows and Enter
+// locates.
 struct viewer {
     grid g;
     camera cam;
     int col, row;
+    gpoint at{0, 0};
 };
 
-double xat(const list_rebro* e, double y);
-bool inside(const area& a, double x, double y);
-// The scene drawn into g.cols * g.rows cells, row by row from the top.
-void draw(const scene& s, const viewer& v, std::vector<cell>& out);
+// The plot drawn into g.cols * g.rows cells, row by row from the top.
+void draw(const plot& s, const viewer& v, std::vector<cell>& out);
 
 gpoint centre(const viewer& v, int col, int row);   // the graph point a cell shows
-gpoint picked(const viewer& v, int col, int row);   // ... in whole numbers, as a query takes it
+// The whole-numbered point a cell stands for: the one nearest its centre among those in
+// the cell (a cell a unit wide or more holds one), else the one nearest its centre.
+gpoint picked(const viewer& v, int col, int row);
 bool cellof(const viewer& v, double x, double y, int* col, int* row);
-// Fits x0..x1 x y0..y1 into the grid with a margin, the cursor on its middle cell.
+// Fits x0..x1 x y0..y1 into the grid with a margin, the cursor on the point of its middle
+// cell.
 void fit(viewer& v, double x0, double y0, double x1, double y1);
-// Moves the cursor by cells; past the grid's edge the camera follows by whole cells.
+// Moves the cursor by dcol, drow: by cells where a cell spans a unit or more, else by
+// units, so that it always comes to another whole-numbered point; past the grid's edge the
+// camera follows by whole cells.
 void move(viewer& v, int dcol, int drow);
-void jump(viewer& v, int col, int row);   // the cursor onto a cell of the grid
-// Scales by f (2: twice as near) around the cursor: its graph point stays under it.
+void jump(viewer& v, int col, int row);   // the cursor onto the point of a cell of the grid
+// Scales by f (2: twice as near) around the cursor: its point stays under it, in its cell.
 void zoom(viewer& v, double f);
-gpoint cursor(const viewer& v);
+gpoint cursor(const viewer& v);   // the cursor's point
 
-// ---- The model as the view needs it (viewscene.cpp).
-struct extent {
-    double x0, y0, x1, y1;
-};
-extent graphbox(const char* values);   // the graph's vertices and dropped edges
-// The edges, the median cuts across their regions and the dropped edges of values.
-std::vector<segment> basescene(const char* values, const extent& box);
-// The points of the reports in the results text, each with its two answers.
-std::vector<spot> readspots(const list* text, int rows);
-// The chosen spot's boundaries and its rays to them (past the picture's side where none).
-void answers(const spot& p, std::vector<segment>& segs);
+// ---- The scene as the view draws it (viewscene.cpp).
+// The dropped edges, the median cuts across the regions and the edges, in their inks.
+std::vector<segment> lines(const pic::scene& s);
+// The point's boundaries and its rays to them, in the band; a ray that meets no edge runs
+// on past the picture's side, however far the view is moved.
+void answers(const pic::scene& s, const pic::point& p, std::vector<segment>& segs);
 
 // ---- The descent of a point, node by node (viewsteps.cpp).
 struct step {
     const list_knots* node;
-    area region;         // the node's region, before its decision
+    pic::region region;  // the node's region, before its decision
     bool right;          // edge node: the point lies right of it; median node: above
 };
 // The nodes the search visits for (x, y) in order, and its answer in *lt and *rt; none
@@ -112,7 +104,7 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
 std::string edgetext(const list_rebro* e);            // "(x,y)-(x,y)", CP866
 std::string steptext(const step& s, int number, float x, float y);
 std::string answertext(const list_rebro* lt, const list_rebro* rt);   // "левая ..., правая ..."
-std::string whole(double v);
+using pic::whole;
 
 // ---- The cells on the page (viewcells.cpp).
 enum dotmode { m_braille, m_half, m_plain };

@@ -1,22 +1,19 @@
 // The descent of one point through the search tree, node by node, with the region each
 // node stands for and what it decided, and the words the view shows for each step.
-#include <cmath>
-#include <cstdio>
-
 #include "platform/cp866.h"
+#include "geometry/side.h"
 #include "picture/viewparts.h"
 
 namespace viewpic {
-// The walk of treesearch, written out: the same entry test, the same comparisons, with
-// the region of each node kept beside it (a median node halves its slab, an edge node
-// takes the point's side of its edge).
+// The walk of treesearch (the reference) written out: the same entry test, the same exact
+// comparisons, with the region of each node kept beside it (a median node halves its slab,
+// an edge node takes the point's side of its edge).
 std::vector<step> descent(const list_knots* root, float x, float y, const list_rebro** lt,
                           const list_rebro** rt) {
     std::vector<step> out;
     *lt = *rt = nullptr;
     if (y > bymax || y < bymin || !root) return out;
-    list_vershina v{x, y, nullptr};
-    area g{bymin, bymax, nullptr, nullptr};
+    pic::region g{bymin, bymax, nullptr, nullptr};
     for (const list_knots* k = root; k;) {
         step s{k, g, false};
         if (!k->reb) {
@@ -25,7 +22,7 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
             else g.hi = k->y;
             k = s.right ? k->right : k->left;
         } else {
-            s.right = !cmpvr(&v, k->reb);
+            s.right = !leftof(k->reb, x, y);
             if (s.right) *lt = g.l = k->reb;
             else *rt = g.r = k->reb;
             k = s.right ? k->right : k->left;
@@ -35,17 +32,10 @@ std::vector<step> descent(const list_knots* root, float x, float y, const list_r
     return out;
 }
 
-std::string whole(double v) {
-    char buf[48];
-    if (std::fabs(v) < 1e9 && v == std::trunc(v))
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-
 std::string edgetext(const list_rebro* e) {
-    return "(" + whole(e->a->x) + "," + whole(e->a->y) + ")-(" + whole(e->b->x) + "," + whole(e->b->y) + ")";
+    std::string s = "(";
+    s += whole(e->a->x) + "," + whole(e->a->y) + ")-(" + whole(e->b->x) + "," + whole(e->b->y) + ")";
+    return s;
 }
 
 std::string steptext(const step& s, int number, float x, float y) {
@@ -55,7 +45,9 @@ std::string steptext(const step& s, int number, float x, float y) {
         return "Узел "_cp + std::to_string(number) + ": y = " + whole(k->y) + ", " + where;
     }
     // On the edge itself the comparison counts the point as left of it.
-    bool on = !s.right && x == xat(k->reb, y);
+    const list_rebro* e = k->reb;
+    bool on = !s.right && online(e->a->x, e->a->y, static_cast<double>(e->b->x) - e->a->x,
+                                 static_cast<double>(e->b->y) - e->a->y, x, y);
     const char* where = s.right ? "точка справа"_cp : on ? "точка на ребре, считается слева"_cp : "точка слева"_cp;
     return "Ребро "_cp + edgetext(k->reb) + ": " + where;
 }

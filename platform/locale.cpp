@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "platform/files.h"
+#include "platform/language.h"
 #include "platform/terminal.h"
 #include "platform/termparts.h"
 
@@ -27,15 +28,6 @@ bool is_utf8() {
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
 }
 
-// The locale's character set has the Russian letters (and so can show the texts).
-bool has_cyrillic() {
-    char buf[16];
-    for (wchar_t c : {L'Ж', L'я'}) {
-        std::mbstate_t st{};
-        if (std::wcrtomb(buf, c, &st) == static_cast<std::size_t>(-1)) return false;
-    }
-    return true;
-}
 }  // namespace
 
 bool tty::locale_ascii() { return ascii_only(); }
@@ -67,7 +59,8 @@ bool locale_shows(char32_t u) {
 
 void tty::choose_locale() {
     locale_open();
-    if (!has_cyrillic()) {
+    // Without the Russian letters the note can only be in English.
+    if (!lang_russian()) {
         const char* cs = nl_langinfo(CODESET);
         std::fprintf(stderr,
                      "zok: the character set %s cannot show Russian texts; set LC_ALL (or LC_CTYPE, "

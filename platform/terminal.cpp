@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "platform/language.h"
 #include "platform/termparts.h"
 
 namespace tty {
@@ -20,8 +23,10 @@ using namespace tty;
 namespace {
 SCREEN* scrn = nullptr;
 
-[[noreturn]] void refuse(const char* why, const char* term) {
-    std::fprintf(stderr, "zok: %s%s%s\n", why, term ? term : "", term ? "'" : "");
+// The refusal in the locale's language (ru in CP866), the setting's value after it.
+[[noreturn]] void refuse(const char* ru, const char* en, const char* term) {
+    locale_open();
+    std::fprintf(stderr, "zok: %s%s%s\n", lang_text(ru, en).c_str(), term ? term : "", term ? "'" : "");
     std::exit(1);
 }
 
@@ -31,27 +36,28 @@ bool mouse_setting() {
     const char* m = std::getenv("ZOK_MOUSE");
     if (!m || !*m || std::strcmp(m, "on") == 0) return true;
     if (std::strcmp(m, "off") == 0) return false;
-    std::fprintf(stderr, "zok: ZOK_MOUSE must be on or off, not '%s'\n", m);
-    std::exit(1);
+    refuse("ZOK_MOUSE должна быть on или off, а не '"_cp, "ZOK_MOUSE must be on or off, not '", m);
 }
 }  // namespace
 
 void term_open() {
     if (is_open) return;
     const char* term = std::getenv("TERM");
-    if (!term || !*term) refuse("TERM is not set; the terminal type is needed", nullptr);
+    if (!term || !*term)
+        refuse("не задана переменная TERM: нужен тип терминала"_cp, "TERM is not set; the terminal type is needed",
+               nullptr);
     bool mouse = mouse_setting();
     choose_locale();
     keep_tty();
     use_tioctl(TRUE);
     scrn = newterm(nullptr, stdout, stdin);
-    if (!scrn) refuse("unknown terminal type '", term);
+    if (!scrn) refuse("неизвестный тип терминала '"_cp, "unknown terminal type '", term);
     const char* cup = tigetstr("cup");
     if (!cup || cup == reinterpret_cast<const char*>(-1)) {
         endwin();
         delscreen(scrn);
         scrn = nullptr;
-        refuse("the terminal cannot place the cursor: '", term);
+        refuse("терминал не умеет ставить курсор: '"_cp, "the terminal cannot place the cursor: '", term);
     }
     prepare_restore();
     setup_input(mouse);

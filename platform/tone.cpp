@@ -168,8 +168,8 @@ bool tone_play(unsigned freq, int ms) {
         for (snd_pcm_uframes_t i = 0; i < n; ++i) {
             snd_pcm_uframes_t k = pos + i;
             snd_pcm_uframes_t edge = std::min(k, total - 1 - k);
-            double env = edge < fade ? 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(edge) / fade) : 1.0;
-            short v = static_cast<short>(std::lround(level * 32767 * env * std::sin(step * k)));
+            double env = edge < fade ? 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(edge) / static_cast<double>(fade)) : 1.0;
+            short v = static_cast<short>(std::lround(level * 32767 * env * std::sin(step * static_cast<double>(k))));
             for (unsigned c = 0; c < dev.channels; ++c) dev.chunk[i * dev.channels + c] = v;
         }
         if (!put(dev.chunk.data(), n)) {

@@ -136,7 +136,7 @@ void svpicture() {
     char* name = askname("Введите имя файла .svg :"_cp, ".svg");
     if (!name) return;
     long len = 0;
-    char* doc = svgpicture(dsyms, varea0, vmrow, &len);
+    char* doc = svgpicture(dsyms, &len);
     putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
 }

@@ -15,6 +15,7 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 #include "save/save.h"
 #include "shell/help.h"
@@ -39,13 +40,14 @@ void take_password() {
         return;
     }
     std::string cp(std::strlen(p) + 1, '\0');   // CP866 takes at most a byte per byte
-    const char* why = nullptr;
-    if (locale_to_cp866(p, cp.data(), cp.size()) != 0 || std::strchr(cp.c_str(), '\r'))
-        why = "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt\n";
-    else if (std::strlen(cp.c_str()) > 8)
-        why = "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads\n";
-    if (why) {
-        std::fputs(why, stderr);
+    if (locale_to_cp866(p, cp.data(), cp.size()) != 0 || std::strchr(cp.c_str(), '\r')) {
+        lang_refuse("zok", "в ZOK_PASSWORD есть знак, который нельзя набрать при вводе пароля"_cp,
+                    "ZOK_PASSWORD holds a character that cannot be typed at the password prompt");
+        plat_exit(1);
+    }
+    if (std::strlen(cp.c_str()) > 8) {
+        lang_refuse("zok", "ZOK_PASSWORD длиннее 8 знаков, которые читает ввод пароля"_cp,
+                    "ZOK_PASSWORD is longer than the 8 characters the password prompt reads");
         plat_exit(1);
     }
     password = cp.c_str();
@@ -80,7 +82,10 @@ void check_sound_setting() {
     if (sndsetting(v)) return;
     std::string shown;
     for (const char* c = v; *c && shown.size() < 40; ++c) shown += *c >= ' ' && *c < 127 ? *c : '?';
-    std::fprintf(stderr, "zok: ZOK_SOUND is '%s'; it must be device, bell, off or empty\n", shown.c_str());
+    locale_open();
+    std::fprintf(stderr, "zok: %s'%s'%s\n", lang_text("ZOK_SOUND = "_cp, "ZOK_SOUND is ").c_str(), shown.c_str(),
+                 lang_text(": нужно device, bell, off или пустое значение"_cp, "; it must be device, bell, off or empty")
+                     .c_str());
     plat_exit(1);
 }
 
@@ -98,7 +103,10 @@ void oldscreen(const char* mode) {
         scr = static_cast<unsigned char*>(std::calloc((x + 1) * 2 * (y + 1), 1));
         if (!scr) {
             plat_close();
-            std::fputs("Не знаю, чем Вы забили ОП, но мне в этой куче места нет...\n", stderr);
+            std::fprintf(stderr, "%s\n",
+                         lang_text("Не знаю, чем Вы забили ОП, но мне в этой куче места нет..."_cp,
+                                   "zok: there is no room in memory for the copy of the screen")
+                             .c_str());
             plat_exit(1);
         }
         save_video(0, 0, x, y, scr, 0);

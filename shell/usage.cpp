@@ -1,5 +1,6 @@
-// The answers to --help / -h (the usage: start, arguments, settings, files, keys, exit
-// codes) and --version, written in the locale's encoding without taking the terminal.
+// The answers to --help / -h (the usage: start, arguments, settings, files, keys, the
+// rules of the answers, exit codes) and --version, in the locale's language and encoding,
+// written without taking the terminal.
 #include "shell/usage.h"
 
 #include <cerrno>
@@ -8,39 +9,45 @@
 
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/language.h"
 
 namespace {
-const char* const usage[] = {
+// The usage in Russian (code page 866 here, the locale's encoding on output). The key
+// names are those the program's own hints use.
+const char* const usage_ru[] = {
     "Использование: zok [АРГУМЕНТ ...]"_cp,
     "               zok --help | -h | --version"_cp,
     ""_cp,
     "Полноэкранная оболочка с меню для локализации точки относительно ППЛГ"_cp,
-    "(планарного прямолинейного графа) методом трапеций. Нужен терминал не"_cp,
-    "меньше 80 x 25."_cp,
+    "(планарного прямолинейного графа) методом трапеций. Рёбра вводятся в форме,"_cp,
+    "берутся из библиотеки входных данных или из текстового файла; вычисление"_cp,
+    "строит дерево поиска, для каждой введённой точки сообщает ближайшие рёбра"_cp,
+    "слева и справа; результаты пишутся текстом, рисунком SVG или показываются"_cp,
+    "на экране. Нужен терминал не меньше 80 x 25."_cp,
     ""_cp,
-    "Важно только число аргументов, их текст не читается:"_cp,
+    "Аргументы (важно только их число, текст не читается):"_cp,
     "  без аргументов     сначала пароль доступа; звук включен"_cp,
     "  один аргумент      без пароля; звук (и мелодия при запуске) включен"_cp,
     "  два и более        без пароля; без звука"_cp,
-    "Первый аргумент --help или -h выводит эту справку, --version - версию; любой"_cp,
-    "другой аргумент (и любой после первого) только считается."_cp,
+    "  --help, -h         эта справка (только первым аргументом)"_cp,
+    "  --version          версия (только первым аргументом)"_cp,
     ""_cp,
-    "Переменные окружения:"_cp,
+    "Переменные окружения (заданная, но пустая - как не заданная):"_cp,
     "  ZOK_PASSWORD       пароль доступа, по умолчанию mib: до 8 знаков, вводится в"_cp,
-    "                     любой раскладке и любом регистре; пустая - пустой пароль"_cp,
-    "  ZOK_SOUND          не задана или пуста - устройство ALSA default, а через"_cp,
-    "                     SSH или без устройства - звонок терминала; device -"_cp,
-    "                     устройство, также через SSH; bell - только звонок, без"_cp,
-    "                     мелодии; off - без звука при любом числе аргументов"_cp,
-    "  ZOK_MOUSE          не задана, пуста или on - мышь в программе; off - мышь"_cp,
-    "                     остается терминалу, и работает его выделение текста"_cp,
+    "                     любой раскладке и любом регистре"_cp,
+    "  ZOK_SOUND          не задана - устройство ALSA default, а через SSH или без"_cp,
+    "                     устройства - звонок терминала; device - устройство, также"_cp,
+    "                     через SSH; bell - только звонок, без мелодии; off - без"_cp,
+    "                     звука при любом числе аргументов"_cp,
+    "  ZOK_MOUSE          не задана или on - мышь в программе; off - мышь остается"_cp,
+    "                     терминалу, и работает его выделение текста"_cp,
     "  NO_COLOR           непустая - без цветов"_cp,
     "  ESCDELAY           ожидание после Esc, мс: 0..10000, иначе 25"_cp,
     "  TERM               тип терминала; без него программа не запускается"_cp,
     "  LC_ALL, LC_CTYPE, LANG"_cp,
     "                     локаль и с ней кодировка терминала: UTF-8, KOI8-R,"_cp,
     "                     CP1251, CP866; без локали (C, POSIX не через LC_ALL) -"_cp,
-    "                     C.UTF-8"_cp,
+    "                     C.UTF-8; без кириллицы - замены и сообщения по-английски"_cp,
     "  SSH_CONNECTION, SSH_TTY"_cp,
     "                     заданы - сеанс через SSH: звонок терминала вместо звука"_cp,
     "Неверное значение ZOK_PASSWORD, ZOK_SOUND, ZOK_MOUSE или TERM - сообщение"_cp,
@@ -48,59 +55,224 @@ const char* const usage[] = {
     ""_cp,
     "Файлы (в текущем каталоге):"_cp,
     "  d_s_2.fls          оглавление библиотеки входных данных"_cp,
-    "  d_s_2.d1, d_s_2.d2 ...  наборы входных данных"_cp,
-    "  ИМЯ.res            результаты, записанные текстом"_cp,
-    "  forprn.svg         рисунок графа, трапеций и точек (имя по умолчанию)"_cp,
+    "  d_s_2.d1, d_s_2.d2, ..."_cp,
+    "                     наборы входных данных, по файлу на набор"_cp,
+    "  ИМЯ.res            аргументы, результаты или все данные текстом (Запись)"_cp,
+    "  ИМЯ.svg            рисунок графа, трапеций и точек или дерева поиска"_cp,
+    "                     (Запись, Схема или Дерево; по умолчанию forprn.svg)"_cp,
+    "  ИМЯ.txt            рёбра, по ребру \"x1 y1 x2 y2\" в строке: пишет Запись,"_cp,
+    "                     Граф; читает \"Из текстового файла ...\" (forprn.txt)"_cp,
     ""_cp,
-    "Основные клавиши:"_cp,
+    "Клавиши в меню (везде):"_cp,
     "  Alt+X              выход из программы при любом ожидании клавиши"_cp,
-    "  Esc                отмена, назад; в строке меню - вопрос о завершении"_cp,
-    "  Enter, буква пункта  выбор (буква - в любой раскладке и регистре)"_cp,
-    "  стрелки, PgUp, PgDn, Home, End  перемещение курсора"_cp,
-    "  Tab, Shift+Tab     следующее и предыдущее поле формы"_cp,
+    "  Esc                отмена, назад; в строке меню - \"Закончить работу ?\""_cp,
+    "  Enter              выбор"_cp,
+    "  буква пункта       выбор пункта, в любой раскладке и регистре"_cp,
+    "  Alt + буква пункта"_cp,
+    "                     открыть этот пункт строки меню - из строки и из"_cp,
+    "                     открытого меню, в любой раскладке"_cp,
+    "  стрелки, Space     по пунктам строки меню и меню"_cp,
+    "  Home, End, PgUp, PgDn"_cp,
+    "                     первый и последний пункт меню"_cp,
+    "Клавиши в форме входных данных:"_cp,
+    "  цифры              ввод в поле справа"_cp,
+    "  Space              очистить поле"_cp,
+    "  Del                убрать последнюю цифру поля"_cp,
+    "  Tab, Enter, Right  следующее поле (за последним - новое ребро)"_cp,
+    "  Shift+Tab, Left    предыдущее поле"_cp,
+    "  Up, Down           поле строкой выше, ниже"_cp,
+    "  PgUp, PgDn         на окно строк вверх, вниз"_cp,
+    "  Home, Ctrl+Home    первое поле"_cp,
+    "  End, Ctrl+End      последнее поле"_cp,
+    "  Esc                конец ввода: \"Запомнить новые данные ?\""_cp,
+    "Клавиши в списке наборов библиотеки:"_cp,
+    "  Del                удалить набор под курсором (после вопроса)"_cp,
+    "Клавиши в окнах ввода имени и описания:"_cp,
+    "  Backspace, Del     стереть знак перед курсором, под курсором"_cp,
+    "  Left, Right        курсор"_cp,
+    "  Enter              принять (пустое имя - предложенное)"_cp,
+    "Клавиши в окне ввода точки:"_cp,
+    "  цифры, Space, Del  ввод, очистка поля, удаление последней цифры"_cp,
+    "  Tab, Shift+Tab     следующее, предыдущее поле (также стрелки)"_cp,
+    "  Enter              следующее поле, на кнопке - найти точку"_cp,
+    "Клавиши в вопросах Да / Нет:"_cp,
+    "  Left, Right, Space"_cp,
+    "                     другой ответ"_cp,
+    "Клавиши в окне результатов:"_cp,
+    "  Up, Down, PgUp, PgDn"_cp,
+    "                     на строку, на окно строк"_cp,
+    "  Home, Tab          верхняя строка окна"_cp,
+    "  End, Ctrl+End      последняя строка"_cp,
+    "  Ctrl+Home          первая строка"_cp,
+    "  F7                 поиск текста (F7 и Enter еще раз - следующее место)"_cp,
+    "  Enter              следующая точка (пока вычисление их спрашивает)"_cp,
+    "  С                  рисунок на экране (Схема)"_cp,
+    "Клавиши в рисунке на экране (Вычисления, Схема):"_cp,
+    "  стрелки            крестик курсора на клетку"_cp,
+    "  PgUp, PgDn, Ctrl + стрелки"_cp,
+    "                     на шесть клеток"_cp,
+    "  +, -               вдвое ближе, дальше (колесо мыши - так же)"_cp,
+    "  Home               весь граф"_cp,
+    "  Enter              найти точку под курсором, как в окне ввода точки"_cp,
+    "  Tab, Shift+Tab     следующая, предыдущая найденная точка"_cp,
+    "  Space              спуск выбранной точки по дереву поиска, шаг за шагом"_cp,
+    "  Esc                назад"_cp,
+    "Мышь: щелчок выбирает, колесо листает; ZOK_MOUSE=off оставляет её терминалу."_cp,
     ""_cp,
-    "Коды выхода: 0 - выход по Alt+X или по Esc с подтверждением; 1 - нет"_cp,
-    "терминала, неверная настройка, неверный пароль, не хватило памяти;"_cp,
-    "128 + номер сигнала после SIGTERM, SIGHUP, SIGINT или SIGQUIT."_cp,
+    "Ответы: левая и правая граница точки - ближайшие рёбра слева и справа на ее"_cp,
+    "высоте. Ребро, через которое проходит точка, - ее правая граница; точка на"_cp,
+    "высоте вершины ищется в полосе ниже, на высоте самой нижней вершины графа"_cp,
+    "(ниже полосы нет) - в полосе выше; выше и ниже графа границ нет."_cp,
     ""_cp,
-    "Подробнее: man zok"_cp,
+    "Коды выхода: 0 - выход по Alt+X или по Esc с подтверждением, --help,"_cp,
+    "--version; 1 - нет терминала, неверная настройка, неверный пароль, не"_cp,
+    "хватило памяти, ответ не удалось записать; 128 + номер сигнала после"_cp,
+    "SIGTERM, SIGHUP, SIGINT или SIGQUIT."_cp,
+    ""_cp,
+    "Подробнее: man zok; zok-locate - те же вычисления для сценариев."_cp,
 };
 
-// One line of CP866 text in the locale's encoding. A locale whose character set lacks a
-// character gets '?' in its place, so that the Latin parts (names, keys) still read.
-bool put(const char* cp) {
-    char out[512];
-    bool whole = name_to_locale(cp, out, sizeof out) == 0;
-    if (whole) {
-        std::fputs(out, stdout);
-    } else {
-        for (const char* c = cp; *c; ++c) {
-            const char one[2] = {*c, 0};
-            if (name_to_locale(one, out, sizeof out) == 0)
-                std::fputs(out, stdout);
-            else
-                std::putchar('?');
-        }
-    }
-    std::putchar('\n');
-    return whole;
-}
+// The same in English, for a locale whose character set has no Russian letters; the
+// names of the menu entries, which the screen shows in Russian, are given in English.
+const char* const usage_en[] = {
+    "Usage: zok [ARGUMENT ...]",
+    "       zok --help | -h | --version",
+    "",
+    "A full-screen menu shell that locates points relative to a planar straight-line",
+    "graph by the trapezoid method. The edges are typed into a form, taken from the",
+    "input-data library or from a text file; the calculation builds the search tree",
+    "and reports the nearest edges on the left and on the right of each point typed;",
+    "the results are written as text or as an SVG picture, or shown on the screen.",
+    "The terminal must be at least 80 x 25. The program's own screen is Russian.",
+    "",
+    "Arguments (only their number counts, their text is never read):",
+    "  none               the access password first; sound on",
+    "  one                no password; sound (and the start-up tune) on",
+    "  two or more        no password; silent",
+    "  --help, -h         this help (as the first argument only)",
+    "  --version          the version (as the first argument only)",
+    "",
+    "Environment (a setting that is set but empty counts as unset):",
+    "  ZOK_PASSWORD       the access password, default mib: up to 8 characters,",
+    "                     typed in either keyboard layout and either case",
+    "  ZOK_SOUND          unset: the ALSA device default, over SSH or without a",
+    "                     device the terminal bell; device: the device, also over",
+    "                     SSH; bell: the bell only, no tune; off: no sound whatever",
+    "                     the arguments",
+    "  ZOK_MOUSE          unset or on: the program takes the mouse; off: the mouse",
+    "                     stays the terminal's, whose text selection then works",
+    "  NO_COLOR           set and not empty: no colours",
+    "  ESCDELAY           the wait after Esc, ms: 0..10000, else 25",
+    "  TERM               the terminal type; the program does not start without it",
+    "  LC_ALL, LC_CTYPE, LANG",
+    "                     the locale and with it the terminal's encoding: UTF-8,",
+    "                     KOI8-R, CP1251, CP866; without a locale (C, POSIX other",
+    "                     than by LC_ALL) C.UTF-8; without Cyrillic, substitutes on",
+    "                     the screen and these texts in English",
+    "  SSH_CONNECTION, SSH_TTY",
+    "                     set: a session over SSH, the terminal bell for the sound",
+    "A wrong ZOK_PASSWORD, ZOK_SOUND, ZOK_MOUSE or TERM: a message and exit code 1",
+    "before the program starts.",
+    "",
+    "Files (in the current directory):",
+    "  d_s_2.fls          the index of the input-data library",
+    "  d_s_2.d1, d_s_2.d2, ...",
+    "                     the input data, one file a set",
+    "  NAME.res           the arguments, the results or all data as text (save menu)",
+    "  NAME.svg           the picture of the graph, its trapezoids and the points, or",
+    "                     of the search tree (save menu; default forprn.svg)",
+    "  NAME.txt           edges, one \"x1 y1 x2 y2\" a line: written by the save",
+    "                     menu, read by the last input source (forprn.txt)",
+    "",
+    "Keys in the menus (everywhere):",
+    "  Alt+X              leave the program at any key wait",
+    "  Esc                cancel, go back; on the menu bar: asks to end the work",
+    "  Enter              choose",
+    "  hot letter         choose that entry, in either layout and either case",
+    "  Alt + hot letter   open that menu-bar entry, from the bar and from an open",
+    "                     menu, in either layout",
+    "  arrows, Space      through the entries of the bar and of the menus",
+    "  Home, End, PgUp, PgDn",
+    "                     the first and the last entry of a menu",
+    "Keys in the form of input data:",
+    "  digits             typed into the field from the right",
+    "  Space              clear the field",
+    "  Del                remove the field's last digit",
+    "  Tab, Enter, Right  the next field (past the last one, a new edge)",
+    "  Shift+Tab, Left    the previous field",
+    "  Up, Down           the field a line up, down",
+    "  PgUp, PgDn         a window of lines up, down",
+    "  Home, Ctrl+Home    the first field",
+    "  End, Ctrl+End      the last field",
+    "  Esc                end the editing: asks whether to keep the new data",
+    "Keys in the list of library sets:",
+    "  Del                remove the set under the cursor (after asking)",
+    "Keys in the name and description dialogs:",
+    "  Backspace, Del     erase the character before, under the cursor",
+    "  Left, Right        the cursor",
+    "  Enter              accept (an empty name: the preset one)",
+    "Keys in the point dialog:",
+    "  digits, Space, Del",
+    "                     type, clear the field, remove the last digit",
+    "  Tab, Shift+Tab     the next, the previous field (the arrows too)",
+    "  Enter              the next field; on the button, locate the point",
+    "Keys in yes / no questions:",
+    "  Left, Right, Space",
+    "                     the other answer",
+    "Keys in the results view:",
+    "  Up, Down, PgUp, PgDn",
+    "                     a line, a window of lines",
+    "  Home, Tab          the window's top line",
+    "  End, Ctrl+End      the last line",
+    "  Ctrl+Home          the first line",
+    "  F7                 find a text (F7 and Enter again: the next place)",
+    "  Enter              the next point (while the calculation asks for them)",
+    "  C                  the picture on the screen (the key of the menu's letter)",
+    "Keys in the picture on the screen:",
+    "  arrows             the cursor cross by a cell",
+    "  PgUp, PgDn, Ctrl + arrows",
+    "                     by six cells",
+    "  +, -               twice as near, as far (the mouse wheel alike)",
+    "  Home               the whole graph",
+    "  Enter              locate the point under the cursor, as the point dialog",
+    "  Tab, Shift+Tab     the next, the previous located point",
+    "  Space              the chosen point's descent of the tree, step by step",
+    "  Esc                back",
+    "The mouse: a click chooses, the wheel scrolls; ZOK_MOUSE=off leaves it to the",
+    "terminal.",
+    "",
+    "The answers: the left and the right boundary of a point are the nearest edges",
+    "on its left and on its right at its height. An edge through the point is its",
+    "right boundary; a point at a vertex's height is searched in the slab below, at",
+    "the graph's lowest vertex height (no slab below) in the slab above; above and",
+    "below the graph there are no boundaries.",
+    "",
+    "Exit codes: 0 - Alt+X or Esc with the end confirmed, --help, --version; 1 - no",
+    "terminal, a wrong setting, a wrong password, memory exhausted, an answer that",
+    "could not be written; 128 + the signal's number after SIGTERM, SIGHUP, SIGINT",
+    "or SIGQUIT.",
+    "",
+    "More: man zok; zok-locate: the same computation for scripts.",
+};
 
 int answer(bool help) {
     if (help) {
         locale_open();
-        bool whole = true;
-        for (const char* line : usage) whole = put(line) && whole;
-        if (!whole)
-            std::fputs("zok: the locale's character set cannot show Russian texts; set LC_ALL (or "
-                       "LC_CTYPE, LANG) to a UTF-8, KOI8-R, CP1251 or CP866 locale, or see man zok\n",
-                       stderr);
+        if (lang_russian()) {
+            for (const char* line : usage_ru) std::printf("%s\n", lang_text(line, "").c_str());
+        } else {
+            for (const char* line : usage_en) std::printf("%s\n", line);
+        }
     } else {
         std::fputs("zok " ZOK_VERSION "\n", stdout);
     }
     // A full disk or a closed pipe must not pass for an answer given.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "zok: cannot write to standard output: %s\n", std::strerror(errno));
+        int err = errno;
+        locale_open();
+        std::fprintf(stderr, "zok: %s%s\n",
+                     lang_text("стандартный вывод не записан: "_cp, "cannot write to standard output: ").c_str(),
+                     sysreason_here(err).c_str());
         return 1;
     }
     return 0;

@@ -70,7 +70,11 @@ void setcount(std::string& s, gedit& e, int n) {
     change(s, e, 0, l.at.empty() ? 0 : valend(s, l, 0), std::to_string(n));
 }
 
-std::string pt(gpt p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string pt(gpt p) {
+    std::string s = "(";   // appended: GCC 12 at -O3 warns falsely at "(" + a temporary string
+    s += std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
 std::string edgetext(const gedge& e) { return pt(e.a) + "-" + pt(e.b); }
 
 bool same(gpt p, gpt q) { return p.x == q.x && p.y == q.y; }

@@ -2,6 +2,7 @@
 // the tree and its printout), one point query with its report, the release of the model.
 #include "task/math.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "geometry/geometry.h"
+#include "geometry/located.h"
 #include "task/report.h"
 #include "geometry/order.h"
 #include "task/pointdlg.h"
@@ -41,45 +43,21 @@ const text t_empty = mk(" пусто...  "_cp), t_none = mk(" отсутству
 
 // The decimal text of a coordinate truncated to a whole number (what makeitoa gives for
 // the non-negative values the form admits, written into a local buffer). A negative
-// value, which only a hand-made library file can hold, keeps its sign. Returns its length.
-// The texts of 0 to 9999, the form's range, four bytes each, made once.
-struct digits {
-    char t[10000][4];
-    digits() {
-        for (int i = 0; i < 10000; ++i) {
-            int n = i >= 1000 ? 4 : i >= 100 ? 3 : i >= 10 ? 2 : 1;
-            for (int k = n - 1, v = i; k >= 0; --k, v /= 10) t[i][k] = static_cast<char>('0' + v % 10);
-            for (int k = n; k < 4; ++k) t[i][k] = 0;
-        }
-    }
-};
-const digits small;
-
+// value, which only a hand-made library file can hold, keeps its sign; the text is cut
+// at -1e9 and 1e9 (NaN at -1e9). Returns its length.
 int numtext(float v, char* buf) {
+    long long i;
     if (v >= 0.0f && v < 10000.0f) {
-        int i = static_cast<int>(v);
-        std::memcpy(buf, small.t[i], 4);
-        buf[4] = 0;
-        return i >= 1000 ? 4 : i >= 100 ? 3 : i >= 10 ? 2 : 1;
+        i = static_cast<int>(v);
+    } else {
+        double t = std::trunc(static_cast<double>(v));
+        if (!(t > -1e9)) t = -1e9;   // NaN included
+        if (t > 1e9) t = 1e9;
+        i = static_cast<long long>(t);
     }
-    double t = std::trunc(static_cast<double>(v));
-    if (!(t > -1e9)) t = -1e9;   // NaN included
-    if (t > 1e9) t = 1e9;
-    long long i = static_cast<long long>(t);
-    char* p = buf;
-    if (i < 0) {
-        *p++ = '-';
-        i = -i;
-    }
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + i % 10);
-        i /= 10;
-    } while (i > 0);
-    while (n > 0) *p++ = digits[--n];
-    *p = 0;
-    return static_cast<int>(p - buf);
+    char* end = std::to_chars(buf, buf + 24, i).ptr;
+    *end = 0;
+    return static_cast<int>(end - buf);
 }
 
 // A number of an edge or a query point: the value zero is written " 0".
@@ -179,10 +157,10 @@ struct coordcells {
     unsigned char n[10000];
     coordcells() {
         for (int i = 0; i < 10000; ++i) {
-            char buf[8];
+            char buf[32];
             n[i] = static_cast<unsigned char>(coordtext(static_cast<float>(i), buf));
             local1 cells[4] = {};
-            put(cells, buf, n[i], number);
+            put(cells, buf, n[i] < 4 ? n[i] : 4, number);   // four at most, as the compiler cannot tell
             std::memcpy(&c[i], cells, 8);
         }
     }
@@ -349,7 +327,8 @@ void reporttext(float x, float y, const list_rebro* lt, const list_rebro* rt) {
 void locreport(float x, float y) {
     list_rebro* lt = nullptr;
     list_rebro* rt = nullptr;
-    treesearch(root_tree, x, y, &lt, &rt);
+    fastsearch(root_tree, x, y, &lt, &rt);
+    foundadd(x, y, lt, rt);
     bell();
     reporttext(x, y, lt, rt);
 }
@@ -378,6 +357,8 @@ void prglocal() {
 }
 
 void parkdata() {
+    // The record names the graph's edges: it goes with them.
+    foundclear();
     deltree(root_tree);
     root_tree = nullptr;
     clearmodel();

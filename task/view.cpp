@@ -22,49 +22,50 @@ constexpr int top = 2, left = 1;          // the frame's first inner cell
 constexpr int cols = 78, rows = 18;
 constexpr int bigstep = 6;                // cells of a step with PgUp, PgDn or Ctrl
 
-// The page the view covers, kept whole while it is shown. A point located meanwhile has its
-// report drawn into it (the results window's lines, its cursor), as it would be drawn on the
-// page, so that Esc gives back the page with the report in it.
-unsigned char under[page_bytes];
-
+// Everything the view keeps while it is shown (a mode of its own adds its part here).
 struct state {
     viewer v;
-    extent box;
-    std::vector<segment> base;   // edges, cuts, dropped edges
-    std::vector<spot> spots;
-    int chosen = -1;
-    std::vector<step> steps;     // the chosen point's descent while it is walked
+    const char* values = nullptr;   // the calculation's, while they are current
+    pic::scene sc;                  // rebuilt by rebuild() from the model and the record
+    std::vector<segment> base;      // its lines in the view's inks
+    int chosen = -1;                // the point whose rays are drawn, -1 none
+    std::vector<step> steps;        // the chosen point's descent while it is walked
     const list_rebro* lt = nullptr;
     const list_rebro* rt = nullptr;
-    int at = -1;                 // the step shown: -1 none, steps.size() the answer
+    int at = -1;                    // the step shown: -1 none, steps.size() the answer
     dotmode mode = m_plain;
     bool mono = false;
-    std::string note;            // a comment shown until the next key
+    std::string note;               // a comment shown until the next key
+    std::vector<cell> cells;        // the grid as last drawn
+    // The page the view covers, kept whole while it is shown. A point located meanwhile
+    // has its report drawn into it (the results window's lines, its cursor), as it would be
+    // drawn on the page, so that Esc gives back the page with the report in it.
+    unsigned char under[page_bytes];
 };
 state st;
-std::vector<cell> cells;
+
+// The scene of the model and the record, as it is now.
+void rebuild() {
+    st.sc = pic::makescene(st.values);
+    st.base = lines(st.sc);
+}
 
 // The region the answer stands for: the last node's region with its decision taken.
-area leaf() {
+pic::region leaf() {
     if (st.steps.empty()) return {bymin, bymax, nullptr, nullptr};
     const step& s = st.steps.back();
-    area a = s.region;
+    pic::region a = s.region;
     if (!s.node->reb) (s.right ? a.lo : a.hi) = s.node->y;
     else (s.right ? a.l : a.r) = s.node->reb;
     return a;
 }
 
-double side(const list_rebro* e, double y, bool l) {
-    double m = 0.04 * std::max({st.box.x1 - st.box.x0, st.box.y1 - st.box.y0, 1.0});
-    return e ? xat(e, y) : l ? st.box.x0 - m : st.box.x1 + m;
-}
-
-scene compose() {
-    scene s;
+plot compose() {
+    plot s;
     s.segs = st.base;
-    s.spots = st.spots;
+    s.pts = st.sc.pts;
     s.chosen = st.chosen;
-    if (st.chosen >= 0) answers(st.spots[static_cast<std::size_t>(st.chosen)], s.segs);
+    if (st.chosen >= 0) answers(st.sc, st.sc.pts[static_cast<std::size_t>(st.chosen)], s.segs);
     int n = static_cast<int>(st.steps.size());
     if (st.at >= 0 && st.at < n) {
         const step& k = st.steps[static_cast<std::size_t>(st.at)];
@@ -73,7 +74,9 @@ scene compose() {
         const list_rebro* e = k.node->reb;
         double y = k.node->y;
         if (e) s.segs.push_back({e->a->x, e->a->y, e->b->x, e->b->y, i_node, d_solid});
-        else s.segs.push_back({side(k.region.l, y, true), y, side(k.region.r, y, false), y, i_node, d_solid});
+        else
+            s.segs.push_back({pic::side(st.sc.f, k.region.l, y, true), y, pic::side(st.sc.f, k.region.r, y, false), y,
+                              i_node, d_solid});
     } else if (st.at == n) {
         s.lit = true;
         s.region = leaf();
@@ -81,12 +84,16 @@ scene compose() {
     return s;
 }
 
-std::string pointtext(double x, double y) { return "(" + whole(x) + "," + whole(y) + ")"; }
+std::string pointtext(double x, double y) {
+    std::string s = "(";
+    s += whole(x) + "," + whole(y) + ")";
+    return s;
+}
 
 // The comment: the step or the answer while walking, a note, else where the cursor is.
 std::string comment() {
     if (st.at >= 0) {
-        const spot& p = st.spots[static_cast<std::size_t>(st.chosen)];
+        const pic::point& p = st.sc.pts[static_cast<std::size_t>(st.chosen)];
         int n = static_cast<int>(st.steps.size());
         if (st.at < n)
             return steptext(st.steps[static_cast<std::size_t>(st.at)], st.at + 1, static_cast<float>(p.x),
@@ -95,19 +102,19 @@ std::string comment() {
         return head + answertext(st.lt, st.rt);
     }
     if (!st.note.empty()) return st.note;
-    gpoint c = picked(st.v, st.v.col, st.v.row);
+    gpoint c = cursor(st.v);
     std::string t = "Курсор: x = "_cp + whole(c.x) + ", y = " + whole(c.y);
-    for (const spot& p : st.spots) {
+    for (const pic::point& p : st.sc.pts) {
         int col, row;
         if (cellof(st.v, p.x, p.y, &col, &row) && col == st.v.col && row == st.v.row)
-            t += "   точка "_cp + std::to_string(p.number) + " " + pointtext(p.x, p.y);
+            t += "   точка "_cp + std::to_string(p.n) + " " + pointtext(p.x, p.y);
     }
     return t;
 }
 
 void show() {
-    draw(compose(), st.v, cells);
-    putcells(cells, st.v, top, left, st.mode, st.mono);
+    draw(compose(), st.v, st.cells);
+    putcells(st.cells, st.v, top, left, st.mode, st.mono);
     status(comment().c_str());
     int n = static_cast<int>(st.steps.size());
     if (st.at >= 0) {
@@ -129,7 +136,7 @@ void choose(int k) {
 // Locates the cursor's point, whole numbers as the point dialog takes them, through the
 // results view's own query: the same report, the same bell.
 void locate() {
-    gpoint c = picked(st.v, st.v.col, st.v.row);
+    gpoint c = cursor(st.v);
     double x = c.x, y = c.y;
     if (!loc_flag) {
         st.note = "Поиск точек в этом режиме не выполняется"_cp;
@@ -140,14 +147,14 @@ void locate() {
         return;
     }
     unsigned char* page = vid_mem;
-    vid_mem = under;
+    vid_mem = st.under;
     locat(static_cast<float>(x), static_cast<float>(y));
     vid_mem = page;
-    st.spots = readspots(varea0, vmrow);
-    choose(static_cast<int>(st.spots.size()) - 1);
+    rebuild();
+    choose(static_cast<int>(st.sc.pts.size()) - 1);
     if (st.chosen < 0) return;
-    const spot& p = st.spots.back();
-    st.note = "Точка "_cp + std::to_string(p.number) + " " + pointtext(x, y) + ": " + answertext(p.lt, p.rt);
+    const pic::point& p = st.sc.pts.back();
+    st.note = "Точка "_cp + std::to_string(p.n) + " " + pointtext(x, y) + ": " + answertext(p.lt, p.rt);
 }
 
 void walk() {
@@ -156,7 +163,7 @@ void walk() {
         return;
     }
     if (st.at < 0) {
-        const spot& p = st.spots[static_cast<std::size_t>(st.chosen)];
+        const pic::point& p = st.sc.pts[static_cast<std::size_t>(st.chosen)];
         st.steps = descent(root_tree, static_cast<float>(p.x), static_cast<float>(p.y), &st.lt, &st.rt);
         st.at = 0;
     } else if (++st.at > static_cast<int>(st.steps.size())) {
@@ -168,7 +175,7 @@ bool ingrid(mouse_at m) { return m.x >= top && m.x < top + rows && m.y >= left &
 
 void key(int c) {
     viewer& v = st.v;
-    int n = static_cast<int>(st.spots.size());
+    int n = static_cast<int>(st.sc.pts.size());
     switch (c) {
     case k_left: move(v, -1, 0); break;
     case k_right: move(v, 1, 0); break;
@@ -180,7 +187,7 @@ void key(int c) {
     case k_pgdn: case k_cdown: move(v, 0, bigstep); break;
     case '+': case '=': zoom(v, 2); break;
     case '-': case '_': zoom(v, 0.5); break;
-    case k_home: fit(v, st.box.x0, st.box.y0, st.box.x1, st.box.y1); break;
+    case k_home: fit(v, st.sc.box.x0, st.sc.box.y0, st.sc.box.x1, st.sc.box.y1); break;
     case k_enter: locate(); break;
     case k_space: walk(); break;
     case k_tab: if (n) choose((st.chosen + 1) % n); break;
@@ -198,25 +205,23 @@ void key(int c) {
 void leave(unsigned char* page) {
     vid_mem = page;
     clear_wide();
-    std::memcpy(vid_mem, under, page_bytes);
+    std::memcpy(vid_mem, st.under, page_bytes);
 }
 }  // namespace
 
 void viewshow() {
     unsigned char* page = vid_mem;
-    std::memcpy(under, page, page_bytes);
     st = state{};
+    std::memcpy(st.under, page, page_bytes);
     st.mode = dotmode_now();
     st.mono = plat_colours() == 0;
     st.v.g = st.mode == m_braille ? grid{cols, rows, 2, 4} : grid{cols, rows, 1, 2};
     // The dropped edges come from the values the results were computed from; once the
     // input has changed those are gone.
-    const char* values = change_flag ? nullptr : dsyms;
-    st.box = graphbox(values);
-    st.base = basescene(values, st.box);
-    st.spots = readspots(varea0, vmrow);
-    choose(static_cast<int>(st.spots.size()) - 1);
-    fit(st.v, st.box.x0, st.box.y0, st.box.x1, st.box.y1);
+    st.values = change_flag ? nullptr : dsyms;
+    rebuild();
+    choose(static_cast<int>(st.sc.pts.size()) - 1);
+    fit(st.v, st.sc.box.x0, st.sc.box.y0, st.sc.box.x1, st.sc.box.y1);
     drawbord(1, 0, 20, 79, 2, "  Схема  "_cp, 10, 31);
     try {
         for (;;) {

@@ -1,9 +1,13 @@
 // The real program at its menu bar: the bar in the layout, the ways out (Alt+X in both
-// layouts, Esc and the question), the Esc delay, and a signal at the bar's key wait.
+// layouts, Esc and the question), Alt + a hot letter, the Esc delay, and a signal at the
+// bar's key wait.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <vector>
 
 #include "tests/support/tmux.h"
 
@@ -81,6 +85,35 @@ TEST_F(bar_test, AltXInEitherLayoutEndsAtOnce) {
     ASSERT_TRUE(start_at_bar(run));
     tmux_keys(run, {"M-x"});
     expect_ended(run, "RC=0", "M-x");
+}
+
+// Alt + a hot letter as the terminal sends it (Esc and the letter, in either layout) opens
+// that entry from the bar, and from an open menu the other entry's.
+TEST_F(bar_test, AltAndAHotLetterOpensTheEntry) {
+    struct {
+        const char* what;
+        std::vector<std::vector<int>> bytes;   // sent one after another
+        const char* shows;                     // the open menu's item
+        const char* gone;                      // the other menu's item, not shown
+    } cases[] = {
+        {"Esc j on the bar", {{0x1b, 'j'}}, "Производство", "Клавиатура"},
+        {"Esc о on the bar", {{0x1b, 0xD0, 0xBE}}, "Производство", "Клавиатура"},
+        {"Esc Д from the open topic menu", {{'j'}, {0x1b, 0xD0, 0x94}}, "Клавиатура", "Производство"},
+        {"Esc l from the open topic menu", {{0xD0, 0xBE}, {0x1b, 'l'}}, "Клавиатура", "Производство"},
+    };
+    for (auto& c : cases) {
+        ASSERT_TRUE(start_at_bar(run)) << c.what;
+        for (auto& b : c.bytes) {
+            tmux_hex(run, b);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        EXPECT_TRUE(tmux_wait_text(run, c.shows)) << c.what;
+        EXPECT_FALSE(tmux_wait_text(run, c.gone, 0)) << c.what;
+        tmux_stop(run);
+    }
+    ASSERT_TRUE(start_at_bar(run));
+    tmux_keys(run, {"M-j"});
+    EXPECT_TRUE(tmux_wait_text(run, "Производство")) << "M-j";
 }
 
 TEST_F(bar_test, EscYesRingsThreeBellsAndEnds) {

@@ -1,7 +1,6 @@
 // The locale the program meets: none at all (it takes a UTF-8 one and shows the texts),
 // KOI8-R (its own bytes), and one whose characters have no Cyrillic (a line on stderr that
-// names the setting, then substitutes). Locales the machine lacks are made with localedef
-// in the test's directory where that works, and the test is skipped where it does not.
+// names the setting, then substitutes). The locales are those make test generates.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,10 +55,9 @@ TEST_F(locale_test, NoLocaleShowsTheTexts) {
 }
 
 TEST_F(locale_test, Koi8rGetsItsOwnBytes) {
-    std::string loc = make_locale("ru_RU.KOI8-R", "ru_RU", "KOI8-R");
-    if (loc.empty()) GTEST_SKIP() << "localedef cannot build ru_RU.KOI8-R here";
+    NEEDS_LOCALE("ru_RU.KOI8-R");
     tmux_opts o;
-    o.env = {"LOCPATH=" + loc, "LANG=ru_RU.KOI8-R"};
+    o.env = {"LANG=ru_RU.KOI8-R"};
     // The program starts once the pane's output is recorded.
     run = tmux_start("while [ ! -e go ]; do sleep 0.02; done; exec \"$ZOK\" 1 2 2>err", o);
     tmux_record(run);
@@ -69,7 +67,6 @@ TEST_F(locale_test, Koi8rGetsItsOwnBytes) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         out = get_file(run.dir + "/output");
     }
-    std::filesystem::remove_all(loc);
     for (const char* w : {"Запись", "Данные", "╔═"})
         EXPECT_NE(out.find(koi8r(w)), std::string::npos) << w << " in KOI8-R";
     for (const char* w : {"Запись", "Данные", "═"})
@@ -78,14 +75,11 @@ TEST_F(locale_test, Koi8rGetsItsOwnBytes) {
 }
 
 TEST_F(locale_test, CharsetWithoutCyrillicSaysWhatToChange) {
-    std::string loc = make_locale("en_US.ISO-8859-1", "en_US", "ISO-8859-1");
-    if (loc.empty()) GTEST_SKIP() << "localedef cannot build en_US.ISO-8859-1 here";
+    NEEDS_LOCALE("en_US.ISO-8859-1");
     tmux_opts o;
-    o.env = {"LOCPATH=" + loc, "LANG=en_US.ISO-8859-1"};
+    o.env = {"LANG=en_US.ISO-8859-1"};
     run = tmux_start("exec \"$ZOK\" 1 2 2>err", o);
-    bool up = tmux_wait_text(run, "??????");
-    std::filesystem::remove_all(loc);
-    ASSERT_TRUE(up);
+    ASSERT_TRUE(tmux_wait_text(run, "??????"));
     EXPECT_EQ(get_file(run.dir + "/err"),
               "zok: the character set ISO-8859-1 cannot show Russian texts; set LC_ALL (or LC_CTYPE, "
               "LANG) to a UTF-8, KOI8-R, CP1251 or CP866 locale\n");

@@ -278,7 +278,7 @@ TEST_F(mouse_test, MouseOffAsksForNothing) {
     // A value that is neither: one line, exit 1, before the screen is taken.
     run = tmux_start("\"$ZOK\" 1 2; echo RC=$?; exec sleep 60", with_mouse({"ZOK_MOUSE=yes"}));
     EXPECT_TRUE(tmux_wait_text(run, "RC=1"));
-    EXPECT_TRUE(tmux_wait_text(run, "zok: ZOK_MOUSE must be on or off, not 'yes'", 0));
+    EXPECT_TRUE(tmux_wait_text(run, "zok: ZOK_MOUSE должна быть on или off, а не 'yes'", 0));
 }
 
 TEST_F(mouse_test, MouseGivenBackAfterACrash) {

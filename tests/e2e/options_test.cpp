@@ -62,7 +62,7 @@ answer run_zok(const std::vector<std::string>& args, const std::string& locale =
 }
 
 const char* const usage_head = "Использование: zok [АРГУМЕНТ ...]\n";
-const char* const no_terminal = "zok: a terminal is needed: standard input and output must be a terminal\n";
+const char* const no_terminal = "zok: нужен терминал: стандартный ввод и вывод должны быть терминалом\n";
 
 // The names in the first column of the README's table under "## Environment".
 std::vector<std::string> environment_names() {
@@ -143,41 +143,44 @@ TEST(Options, UsageNamesEverySettingOfTheReadme) {
     page << f.rdbuf();
     for (auto& n : names) {
         EXPECT_TRUE(rx_search(help, "\\b" + n + "\\b").found) << n << " is not in --help";
-        EXPECT_TRUE(rx_search(page.str(), "\\bEv " + n + "\\b").found) << n << " is not in the page";
+        EXPECT_TRUE(rx_search(page.str(), "\n\\.B [^\n]*\\b" + n + "\\b").found) << n << " is not in the page";
     }
 }
 
-TEST(Options, UsageInTheLocalesEncoding) {
+// The usage in the locale's language and encoding: Russian in the bytes of KOI8-R and of
+// CP1251; English, plain ASCII without a question mark, where the character set has no
+// Cyrillic (plain ASCII chosen on purpose, and ISO-8859-1); and the refusal before the
+// screen alike.
+TEST(Options, UsageInTheLocalesLanguageAndEncoding) {
     const std::string utf8 = run_zok({"--help"}).out;
     ASSERT_FALSE(utf8.empty());
-    // KOI8-R: the same text in KOI8-R's bytes.
-    std::string loc = make_locale("ru_RU.KOI8-R", "ru_RU", "KOI8-R");
-    if (loc.empty()) GTEST_SKIP() << "localedef cannot build ru_RU.KOI8-R here";
-    answer koi = run_zok({"--help"}, "ru_RU.KOI8-R", {"LOCPATH=" + loc});
-    std::filesystem::remove_all(loc);
-    EXPECT_EQ(koi.code, 0);
-    EXPECT_EQ(koi.err, "");
-    EXPECT_EQ(koi.out, from_utf8(utf8, "KOI8-R"));
-    // Plain ASCII chosen on purpose: the Latin parts stay, each Russian letter is a '?',
-    // and a line on stderr tells why.
+    for (const char* cs : {"KOI8-R", "CP1251"}) {
+        const std::string loc = std::string("ru_RU.") + cs;
+        NEEDS_LOCALE(loc.c_str());
+        answer a = run_zok({"--help"}, loc);
+        EXPECT_EQ(a.code, 0) << cs;
+        EXPECT_EQ(a.err, "") << cs;
+        EXPECT_EQ(a.out, from_utf8(utf8, cs)) << cs;
+        EXPECT_EQ(run_zok({}, loc).err, from_utf8(no_terminal, cs)) << cs;
+    }
+    NEEDS_LOCALE("en_US.ISO-8859-1");
     answer c = run_zok({"--help"}, "C");
     EXPECT_EQ(c.code, 0);
-    EXPECT_EQ(c.out.rfind("?????????????: zok [???????? ...]\n", 0), 0u) << c.out.substr(0, 80);
-    std::string asked;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) asked += utf8[i];
-        else if (b >= 0xC0) asked += '?';   // every letter but ASCII is a Russian one
-    }
-    EXPECT_EQ(c.out, asked);
-    EXPECT_NE(c.err.find("cannot show Russian texts"), std::string::npos) << c.err;
+    EXPECT_EQ(c.err, "");
+    EXPECT_EQ(c.out.rfind("Usage: zok [ARGUMENT ...]\n", 0), 0u) << c.out.substr(0, 80);
+    EXPECT_EQ(c.out.find('?'), std::string::npos) << "no Russian letter became a question mark";
+    for (unsigned char b : c.out) ASSERT_LT(b, 0x80) << "plain ASCII";
+    EXPECT_EQ(run_zok({"--help"}, "en_US.ISO-8859-1").out, c.out);
+    EXPECT_EQ(run_zok({}, "C").err, "zok: a terminal is needed: standard input and output must be a terminal\n");
 }
 
 TEST(Options, AnswerThatCannotBeWrittenFails) {
     for (const char* arg : {"--help", "--version"}) {
         answer a = run_zok({arg}, "C.UTF-8", {}, "/dev/full");
         EXPECT_EQ(a.code, 1) << arg;
-        EXPECT_NE(a.err.find("zok: cannot write to standard output"), std::string::npos) << a.err;
+        EXPECT_EQ(a.err, "zok: стандартный вывод не записан: на диске нет места\n") << arg;
+        a = run_zok({arg}, "C", {}, "/dev/full");
+        EXPECT_EQ(a.err, "zok: cannot write to standard output: no space left on the device\n") << arg;
     }
 }
 

@@ -93,7 +93,7 @@ keys name_burst(unsigned seed, std::size_t n) {
     const std::string chars = "abcxyz0123456789_-." + cp866::from_utf8("жЯфё");
     keys k;
     while (k.size() < n) {
-        unsigned r = g() % 10;
+        unsigned r = static_cast<unsigned>(g() % 10);
         if (r < 6)
             k.push_back(static_cast<unsigned char>(chars[g() % chars.size()]));
         else
@@ -190,10 +190,10 @@ TEST_F(robust_paste_test, TenThousandKeysPastedIntoTheForm) {
     std::string bytes = robust::readfile(file);
     auto cell = [](const std::string& v) { return std::string(4 - v.size(), '.') + v; };
     for (int e = 0; e < 4; ++e) {
-        std::string line = cp866::to_utf8(bytes.substr(80 * (1 + e), 78));
+        std::string row = cp866::to_utf8(bytes.substr(80 * (1 + e), 78));
         std::string want = "       начало :  X > " + cell(last[4 * e]) + "   Y > " + cell(last[4 * e + 1]) +
                            "       конец :  X > " + cell(last[4 * e + 2]) + "   Y > " + cell(last[4 * e + 3]);
-        EXPECT_EQ(line.substr(0, want.size()), want) << "edge " << e;
+        EXPECT_EQ(row.substr(0, want.size()), want) << "edge " << e;
     }
 }
 

@@ -204,7 +204,7 @@ TEST(sound_setting, BadValueIsOneLineAndExitOne) {
         std::size_t m = 0;
         while (m < rows.size() && rows[m].rfind("MARKER", 0) != 0) ++m;
         ASSERT_LT(m + 3, rows.size()) << values[i];
-        EXPECT_EQ(rows[m + 1].rfind("zok: ZOK_SOUND is '", 0), 0u) << values[i] << ": " << rows[m + 1];
+        EXPECT_EQ(rows[m + 1].rfind("zok: ZOK_SOUND = '", 0), 0u) << values[i] << ": " << rows[m + 1];
         EXPECT_NE(rows[m + 1].find("device, bell, off"), std::string::npos) << rows[m + 1];
         EXPECT_EQ(rows[m + 2].rfind("RC=1 ", 0), 0u) << values[i] << ": one line, exit code 1";
         EXPECT_EQ(rows[m + 3].rfind("TTY=same", 0), 0u) << values[i];

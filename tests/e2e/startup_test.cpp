@@ -86,8 +86,8 @@ TEST_F(startup_test, UnusableTerminalTypeRefusedClearly) {
         const char* term;
         const char* says;
     } cases[] = {
-        {"no-such-terminal-type", "zok: unknown terminal type 'no-such-terminal-type'"},
-        {"dumb", "zok: the terminal cannot place the cursor: 'dumb'"},
+        {"no-such-terminal-type", "zok: неизвестный тип терминала 'no-such-terminal-type'"},
+        {"dumb", "zok: терминал не умеет ставить курсор: 'dumb'"},
     };
     for (auto& c : cases) {
         tmux_opts o;
@@ -128,5 +128,6 @@ TEST(startup_plain, NoTerminalOnStdinRefusedAtOnce) {
     EXPECT_LT(ms, 2000);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1) << out;   // exactly one line
-    EXPECT_NE(out.find("terminal"), std::string::npos) << out;
+    // In the language of the test's locale.
+    EXPECT_TRUE(out.find("terminal") != std::string::npos || out.find("терминал") != std::string::npos) << out;
 }

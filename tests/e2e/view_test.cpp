@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/inputkit.h"
+#include "tests/support/locales.h"
 #include "tests/support/scenario.h"
 #include "tests/support/tmux.h"
 #include "tests/support/workdir.h"
@@ -204,13 +206,9 @@ TEST_F(view_test, PlainCharactersWithoutBrailleOrHalfBlocks) {
 
 // KOI8-R has the half blocks but no braille: the dots go two to a cell.
 TEST_F(view_test, HalfBlocksInKoi8r) {
-    std::string loc = temp_dir();
-    if (std::system(("localedef -i ru_RU -f KOI8-R " + loc + "/ru_RU.KOI8-R >/dev/null 2>&1").c_str()) != 0) {
-        std::filesystem::remove_all(loc);
-        GTEST_SKIP() << "localedef cannot build ru_RU.KOI8-R here";
-    }
+    NEEDS_LOCALE("ru_RU.KOI8-R");
     tmux_opts o;
-    o.env = {"LOCPATH=" + loc, "LANG=ru_RU.KOI8-R"};
+    o.env = {"LANG=ru_RU.KOI8-R"};
     run = tmux_start("while [ ! -e go ]; do sleep 0.02; done; exec \"$ZOK\" 1 2", o);
     tmux_record(run);
     put_file(run.dir + "/go", "");
@@ -230,7 +228,88 @@ TEST_F(view_test, HalfBlocksInKoi8r) {
     for (int t = 0; t < 3000 && halves() < before + 20; t += 50)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string out = get_file(run.dir + "/output");
-    std::filesystem::remove_all(loc);
     EXPECT_GE(halves(), before + 20) << "the edges in half blocks";
     EXPECT_EQ(out.find("\xE2\xA1"), std::string::npos) << "no braille in UTF-8";
+}
+
+namespace {
+// The pentagon (10,10) (90,5) (95,60) (50,95) (5,70) with the diamond hole (50,30) (65,50)
+// (50,70) (35,50), the library's one set.
+const char* const hole = "9/10/10/90/5/90/5/95/60/95/60/50/95/50/95/5/70/5/70/10/10/50/30/65/50/65/50/50/70/"
+                         "50/70/35/50/35/50/50/30/";
+
+// The character of the cell under the terminal's cursor.
+std::string under_cursor(const tmux_run& run) {
+    std::string at = tmux_format(run, "#{cursor_y},#{cursor_x}");
+    int row = std::stoi(at.substr(0, at.find(','))), col = std::stoi(at.substr(at.find(',') + 1));
+    return tmux_cells(run)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].ch;
+}
+
+// Waits until the comment window names the cursor's point, and gives it as "x  y".
+std::string cursor_now(const tmux_run& run) {
+    for (int t = 0; t < 3000 && tmux_row(run, 22).find("Курсор: x = ") == std::string::npos; t += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return cursor_point(run);
+}
+}  // namespace
+
+// The cursor is where the picture is, at every zoom. As first seen: (51,47) located by the
+// dialog, then the view, Home and five times nearer: the comment names that point, and it is
+// drawn under the cursor (it was drawn a few cells down and left, and neighbouring cells all
+// read 51, 47). Then at every zoom from the whole graph to 64 times nearer, after a few
+// moves: Enter locates exactly the point the comment names, and it is drawn in the cursor's
+// cell.
+TEST_F(view_test, TheCursorIsWhereThePointIsDrawnAtEveryZoom) {
+    std::string lib = temp_dir();
+    put_file(lib + "/d_s_2.fls", "1\n1 hole\n");
+    put_file(lib + "/d_s_2.d1", vals(hole) + "\n");
+    run = tmux_start("cp " + lib + "/d_s_2.* . && exec \"$ZOK\" 1 2");
+    bool started = tmux_wait_text(run, "Ввод исходных данных задачи ");
+    std::filesystem::remove_all(lib);
+    ASSERT_TRUE(started);
+    tmux_keys(run, {"Enter"});
+    ASSERT_TRUE(tmux_wait_text(run, "hole"));
+    tmux_keys(run, {"Down", "Enter"});
+    ASSERT_TRUE(tmux_wait_text(run, "Необходимо ввести размерность"));
+    tmux_keys(run, {"Escape", "Enter"});
+    ASSERT_TRUE(tmux_wait_text(run, "Обработать текущие входные данные"));
+    tmux_keys(run, {"Enter"});
+    ASSERT_TRUE(tmux_wait_text(run, "Необходимо ввести число"));
+    tmux_keys(run, {"Space"});
+    tmux_text(run, "51");
+    tmux_keys(run, {"Enter", "Space"});
+    tmux_text(run, "47");
+    tmux_keys(run, {"Enter", "Enter"});
+    ASSERT_TRUE(tmux_wait_text(run, "Локализация точки 51  47"));
+    ASSERT_TRUE(tmux_wait_text(run, results_note));
+    tmux_text(run, "С");
+    ASSERT_TRUE(tmux_wait_text(run, view_hint));
+    tmux_keys(run, {"Home", "+", "+", "+", "+", "+"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(tmux_wait_text(run, "Курсор: x = 51, y = 47   точка 1 (51,47)"));
+    EXPECT_EQ(under_cursor(run), "⣿") << "the point under the cursor";
+
+    tmux_keys(run, {"Home"});
+    const std::vector<std::string> moves[] = {{"Right", "Right", "Up"}, {"Left"}, {"Down", "Down", "Right"},
+                                              {"Up", "Up", "Up"}, {"Left", "Left"}, {"Right", "Down"}, {"Up"}};
+    int n = 1;
+    for (int zoom = 0; zoom <= 6; ++zoom) {
+        std::string before = cursor_now(run);
+        tmux_keys(run, moves[zoom]);
+        std::string at;
+        for (int t = 0; t < 3000 && (at = cursor_now(run)) == before; t += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(at, before) << "x" << (1 << zoom) << ": the moves reach another point";
+        std::string x = at.substr(0, at.find(' ')), y = at.substr(at.rfind(' ') + 1);
+        tmux_keys(run, {"Enter"});
+        ++n;
+        ASSERT_TRUE(tmux_wait_text(run, "Точка " + std::to_string(n) + " (" + x + "," + y + "): "))
+            << "x" << (1 << zoom) << ": Enter locates the point the comment named, " << at;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(under_cursor(run), "⣿") << "x" << (1 << zoom) << ": the point drawn in the cursor's cell";
+        tmux_keys(run, {"+"});
+    }
+    tmux_keys(run, {"Escape"});
+    ASSERT_TRUE(tmux_wait_text(run, results_note));
 }

@@ -63,6 +63,16 @@ int __real_poll(pollfd* fds, nfds_t n, int timeout);
 int __real_link(const char* a, const char* b);
 snd_pcm_sframes_t __real_snd_pcm_writei(snd_pcm_t* pcm, const void* buf, snd_pcm_uframes_t n);
 int __real_snd_pcm_close(snd_pcm_t* pcm);
+// ... and the wraps the linker puts in their place.
+int __wrap_fsync(int fd);
+int __wrap_link(const char* a, const char* b);
+ssize_t __wrap_write(int fd, const void* buf, size_t n);
+int __wrap_rename(const char* a, const char* b);
+int __wrap_renameat2(int da, const char* a, int db, const char* b, unsigned flags);
+int __wrap_poll(pollfd* fds, nfds_t n, int timeout);
+snd_pcm_sframes_t __wrap_snd_pcm_writei(snd_pcm_t* pcm, const void* buf, snd_pcm_uframes_t n);
+int __wrap_snd_pcm_close(snd_pcm_t* pcm);
+void __wrap__Z9term_beepv();
 
 int __wrap_fsync(int fd) {
     bool dir = is_dir(fd);

@@ -16,9 +16,11 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "geometry/geometry.h"
+#include "geometry/located.h"
 #include "task/report.h"
 #include "task/math.h"
 #include "textmem/blocks.h"
+#include "tests/support/calctext.h"
 #include "textmem/stream.h"
 
 namespace {
@@ -39,16 +41,6 @@ void check_margins(const list* l) {
         if (l->dat[0].ch != ' ' || l->dat[77].ch != ' ') finding("text in a margin column", k, 0);
 }
 
-// One stream over a new line linked after *last, as the results view opens it.
-void openline(list** first, list** last, int* rows) {
-    if (!*first) {
-        getblock(first, last, 1);
-    } else {
-        getblock(&(*last)->next, last, 1);
-    }
-    ++*rows;
-    moutini(*last, 18);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
@@ -68,13 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
     char* old = dsyms;
     dsyms = values;
 
-    list* first = nullptr;
-    list* last = nullptr;
-    int rows = 0;
+    calctext text;
     try {
-        openline(&first, &last, &rows);
-        prginst();
-        moutpark(&last, &rows);
+        text.preprocess();
         // Up to 64 points, two 16-bit signed coordinates each.
         std::size_t p = vlen + 1;
         for (int q = 0; q < 64 && p + 4 <= n; ++q, p += 4) {
@@ -83,25 +71,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, std::size_t n) {
             list_rebro* lt = nullptr;
             list_rebro* rt = nullptr;
             treesearch(root_tree, x, y, &lt, &rt);
+            list_rebro* fl = nullptr;
+            list_rebro* fr = nullptr;
+            fastsearch(root_tree, x, y, &fl, &fr);
+            if (fl != lt || fr != rt)
+                finding("the fast descent differs from the reference", static_cast<long>(x), static_cast<long>(y));
             // An edge of a slab's node spans the slab, so a boundary found reaches the
             // point's height, whatever order crossing input leaves the edges in.
             if (lt && (y < lt->a->y || y > lt->b->y))
                 finding("left boundary not at the point's height", static_cast<long>(x), static_cast<long>(y));
             if (rt && (y < rt->a->y || y > rt->b->y))
                 finding("right boundary not at the point's height", static_cast<long>(x), static_cast<long>(y));
-            openline(&first, &last, &rows);
-            locreport(x, y);
-            moutpark(&last, &rows);
+            text.locate(x, y);
+            // The record of what was found holds the point and the reference's answers.
+            const found& f = foundall().back();
+            if (foundall().size() != static_cast<std::size_t>(q + 1) || f.x != x || f.y != y || f.lt != lt || f.rt != rt)
+                finding("the record differs from the report", static_cast<long>(x), static_cast<long>(y));
         }
     } catch (const plat_exited& e) {
         finding("the computation waited for more keys than a message needs", e.code, 0);
     } catch (const ending& e) {
         finding("the computation ended the program", e.code, e.memory);
     }
-    if (chainlen(first) != rows) finding("results chain length differs from its count", chainlen(first), rows);
-    check_margins(first);
+    if (chainlen(text.first) != text.rows)
+        finding("results chain length differs from its count", chainlen(text.first), text.rows);
+    check_margins(text.first);
     parkdata();
-    clmem(first, rows);
+    if (!foundall().empty()) finding("the record outlives the graph", static_cast<long>(foundall().size()), 0);
+    text.clear();
     dsyms = old;
     sfree(values);
     if (alloc_count() != base) finding("tracked blocks left after the release", alloc_count(), base);

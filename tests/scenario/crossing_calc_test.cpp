@@ -17,6 +17,7 @@
 #include "task/math.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/inputkit.h"
+#include "tests/support/calctext.h"
 #include "tests/support/scenario.h"
 #include "tests/support/workdir.h"
 #include "textmem/stream.h"
@@ -28,32 +29,8 @@ int hot(const char* utf8) { return static_cast<uchar>(cp866::from_utf8(utf8)[0])
 // The results text the computation writes for the values and the query (20, 5), line by
 // line as the export holds it.
 std::vector<std::string> computed(const std::string& values) {
-    std::string v = values;
-    char* old = dsyms;
-    dsyms = v.data();
-    parkdata();
-    list* first = static_cast<list*>(salloc(1, sizeof(list)));
-    list* last = first;
-    int rows = 1;
-    moutini(first, 18);
-    prginst();
-    moutpark(&last, &rows);
-    last->next = static_cast<list*>(salloc(1, sizeof(list)));
-    last = last->next;
-    ++rows;
-    moutini(last, 18);
-    locreport(20, 5);
-    moutpark(&last, &rows);
-    std::vector<std::string> out;
-    for (const list* l = first; l; l = l->next) {
-        std::string s;
-        for (int k = 0; k < 78; ++k) s += static_cast<char>(l->dat[k].ch);
-        out.push_back(cp866::to_utf8(s));
-    }
-    clmem(first, rows);
-    parkdata();
-    dsyms = old;
-    return out;
+    calculation c(values, {{20, 5}});
+    return c.text.texts();
 }
 
 struct graphcase {

@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "platform/script.h"
 #include "tests/support/inputkit.h"
+#include "tests/support/needs.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
 #include "tests/support/workdir.h"
@@ -150,7 +151,7 @@ TEST_F(LibraryDelete, TheLastOneLeavesTheKeyboardAlone) {
 // files and its list as they were, with no temporary file left behind.
 TEST_F(LibraryDelete, IndexThatCannotBeWrittenChangesNothing) {
     small_fs fs(dir + "/fs", 64 * 1024);
-    if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    NEEDS_OR_SKIP(fs.mounted, "mounting a tmpfs is not allowed here");
     const std::string outer = dir;
     dir = fs.at;
     const std::string index = get_file(outer + "/d_s_2.fls");

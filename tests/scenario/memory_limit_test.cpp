@@ -23,6 +23,8 @@
 #include "tests/support/scenario.h"
 #include "tests/support/workdir.h"
 
+// The test is not in the sanitizer build: the sanitizer's own reserve of address space leaves no room to limit.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 using keys = std::vector<int>;
 
@@ -83,9 +85,6 @@ limited run_limited(const keys& k, std::size_t at, long room, const std::string&
 // bell and then the three of park; with more, the tracked block of a results line, which
 // ends at once after the message. With plenty the calculation completes.
 TEST(MemoryLimit, ContainersRunningOutEndAsExhaustedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own reserve of address space leaves no room to limit";
-#endif
     std::string dir = temp_dir();
     std::mt19937 g(5);
     put_file(dir + "/d_s_2.d1", valuestring(triangulation(g, 700, 10000, 999)) + "\n");
@@ -115,3 +114,4 @@ TEST(MemoryLimit, ContainersRunningOutEndAsExhaustedMemory) {
     RecordProperty("at_once", at_once);
     std::filesystem::remove_all(dir);
 }
+#endif

@@ -1,5 +1,5 @@
-// The whole program on scripted keys: the menu bar at start, the exit question, Alt+X
-// everywhere, and the help pages under "Описания".
+// The whole program on scripted keys: the menu bar at start, Alt + a hot letter, the exit
+// question, Alt+X everywhere, and the help pages under "Описания".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "console/keys.h"
 #include "platform/cp866.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "tests/support/page.h"
@@ -51,6 +52,42 @@ TEST(MenuBar, StartPage) {
     EXPECT_EQ(hint(s, " Enter,Down,Hot-key - выбор    Navi,Space - курсор "),
               " Enter,Down,Hot-key - выбор    Navi,Space - курсор ");
     EXPECT_EQ(s.curx, 50) << "cursor hidden";
+}
+
+// Alt + a bar entry's hot letter opens that entry, from the bar and from an open menu or
+// list, in either layout (the Russian and the Latin letter of one key are one code); a
+// disabled entry's letter does nothing, and the open entry's own keeps its menu open.
+TEST(MenuBar, AltAndAHotLetterOpensThatEntry) {
+    const int alt_o = kbd_alt(U'о'), alt_j = kbd_alt(U'J'), alt_d = kbd_alt(U'Д'), alt_z = kbd_alt(U'з');
+    ASSERT_EQ(alt_o, alt_j) << "one key in either layout";
+    ASSERT_GT(alt_d, 500);
+    const std::string topics = "│ Вычисления   │", sources = "Клавиатура";
+    auto shows = [](const scenario& s, const std::string& t) {
+        for (int x = 1; x < 24; ++x)
+            if (s.text(x).find(t) != std::string::npos) return true;
+        return false;
+    };
+    struct {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<int> current;   // the bar's highlighted columns
+        bool topic_menu, source_menu;
+    } cases[] = {
+        {"Alt+О on the bar", {alt_o}, range(59, 68), true, false},
+        {"Alt+J on the bar", {alt_j}, range(59, 68), true, false},
+        {"Alt+Д on the bar, from the last entry", {k_right, k_right, alt_d}, range(21, 36), false, true},
+        {"Alt+Д from the open topic menu", {key("о"), alt_d}, range(21, 36), false, true},
+        {"Alt+О from the list of input sources", {key("д"), alt_o}, range(59, 68), true, false},
+        {"Alt+О in its own open menu", {key("о"), alt_o}, range(59, 68), true, false},
+        {"Alt+З, a disabled entry", {alt_z}, range(21, 36), false, false},
+    };
+    for (auto& c : cases) {
+        scenario s = run_scenario(2, c.keys);
+        ASSERT_EQ(s.code, script_end) << c.what;
+        EXPECT_EQ(bar_cols(s, 32), c.current) << c.what;
+        EXPECT_EQ(s.text(2, 59, 74) == topics, c.topic_menu) << c.what;
+        EXPECT_EQ(shows(s, sources), c.source_menu) << c.what;
+    }
 }
 
 TEST(ExitQuestion, AskedAfterEscOnTheBar) {

@@ -71,7 +71,7 @@ TEST(Paste, TenThousandKeysIntoTheExportName) {
     const std::string chars = "abcxyz0123456789_-." + cp866::from_utf8("жЯф");
     keys burst;
     while (burst.size() < 10000) {
-        unsigned r = g() % 10;
+        unsigned r = static_cast<unsigned>(g() % 10);
         if (r < 6)
             burst.push_back(static_cast<unsigned char>(chars[g() % chars.size()]));
         else
@@ -123,10 +123,10 @@ TEST(Paste, TenThousandKeysIntoTheForm) {
     ASSERT_EQ(bytes.size(), 5u * 80);
     auto cell = [](const std::string& v) { return std::string(4 - v.size(), '.') + v; };
     for (int e = 0; e < 4; ++e) {
-        std::string line = cp866::to_utf8(bytes.substr(80 * (1 + e), 78));
+        std::string row = cp866::to_utf8(bytes.substr(80 * (1 + e), 78));
         std::string want = "       начало :  X > " + cell(last[4 * e]) + "   Y > " + cell(last[4 * e + 1]) +
                            "       конец :  X > " + cell(last[4 * e + 2]) + "   Y > " + cell(last[4 * e + 3]);
-        EXPECT_EQ(line.substr(0, want.size()), want) << "edge " << e;
+        EXPECT_EQ(row.substr(0, want.size()), want) << "edge " << e;
     }
     std::filesystem::remove_all(dir);
 }

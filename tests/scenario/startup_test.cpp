@@ -112,17 +112,19 @@ TEST(Layout, GreetingWhileTheTuneWaits) {
 }
 
 // A password the prompt can never take is refused before the prompt, with one line on
-// stderr that says why; one it can take (8 characters, Cyrillic in a UTF-8 locale) is not.
+// stderr that says why (in Russian where the locale has the letters, else in English);
+// one it can take (8 characters, Cyrillic in a UTF-8 locale) is not.
 TEST(Password, SettingThatCannotBeTypedIsRefused) {
     struct {
         const char* locale;
         const char* setting;
         const char* says;   // null: accepted, the prompt comes
     } cases[] = {
-        {"C.UTF-8", "123456789", "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads"},
-        {"C.UTF-8", "пароль-длинный", "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads"},
-        {"C.UTF-8", "pass€", "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt"},
-        {"C.UTF-8", "a\rb", "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt"},
+        {"C.UTF-8", "123456789", "zok: ZOK_PASSWORD длиннее 8 знаков, которые читает ввод пароля"},
+        {"C.UTF-8", "пароль-длинный", "zok: ZOK_PASSWORD длиннее 8 знаков, которые читает ввод пароля"},
+        {"C.UTF-8", "pass€", "zok: в ZOK_PASSWORD есть знак, который нельзя набрать при вводе пароля"},
+        {"C.UTF-8", "a\rb", "zok: в ZOK_PASSWORD есть знак, который нельзя набрать при вводе пароля"},
+        {"C", "123456789", "zok: ZOK_PASSWORD is longer than the 8 characters the password prompt reads"},
         {"C", "тайна", "zok: ZOK_PASSWORD holds a character that cannot be typed at the password prompt"},
         {"C.UTF-8", "12345678", nullptr},
         {"C.UTF-8", "тайнатай", nullptr},

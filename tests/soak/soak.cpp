@@ -36,6 +36,7 @@
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
+extern "C" const char* __lsan_default_options();
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
@@ -99,6 +100,7 @@ void check_live() {
 // Every key wait of the program passes here: the link maps plat_getkey (by its C++ name)
 // to this, and the real one to __real_.
 extern "C" int __real__Z11plat_getkeyv();
+extern "C" int __wrap__Z11plat_getkeyv();
 extern "C" int __wrap__Z11plat_getkeyv() {
     ++rep.keys;
     if (trace)

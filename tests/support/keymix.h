@@ -81,7 +81,7 @@ inline int keymix_pick(std::mt19937& g) {
         return s;
     }();
     if (g() % 200 == 0) return keymix_odd(g);
-    if (g() % 40 == 0) return keymix_mouse(g());
+    if (g() % 40 == 0) return keymix_mouse(static_cast<unsigned>(g()));
     int r = static_cast<int>(g() % static_cast<unsigned>(total));
     for (const keyweight& k : t) {
         if (r < k.weight) return k.key;

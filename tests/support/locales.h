@@ -1,20 +1,20 @@
-// Locales the machine may lack, made for a test with localedef in a directory of their
-// own (the test points LOCPATH there).
+// The locales the tests run the program in, as `make test` generates them (the Makefile's
+// locales target): a test whose locale the machine lacks fails under CI=true and skips
+// with the reason elsewhere.
 #pragma once
-#include <cstdlib>
-#include <filesystem>
+#include <locale.h>
+
 #include <string>
 
-#include "tests/support/scenario.h"
+#include "tests/support/needs.h"
 
-// A directory holding the locale `name` (built from `source` and `charmap`); empty when
-// localedef is missing or refuses.
-inline std::string make_locale(const std::string& name, const std::string& source, const std::string& charmap) {
-    std::string dir = temp_dir();
-    std::string cmd = "localedef -i " + source + " -f " + charmap + " " + dir + "/" + name + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(dir + "/" + name)) {
-        std::filesystem::remove_all(dir);
-        return "";
-    }
-    return dir;
+// The locale `name` can be loaded.
+inline bool have_locale(const char* name) {
+    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (!l) return false;
+    freelocale(l);
+    return true;
 }
+
+#define NEEDS_LOCALE(name) \
+    NEEDS_OR_SKIP(have_locale(name), std::string("the locale ") + (name) + " is not installed (make locales makes it)")

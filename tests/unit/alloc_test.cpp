@@ -200,6 +200,8 @@ TEST(Salloc, ImpossibleSizesEndAsExhaustedMemory) {
     }
 }
 
+// Not in the sanitizer build: the sanitizer keeps no released blocks and reserves the address space.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // The block escapes where no compiler can follow it: an optimiser may otherwise drop an
 // allocation whose memory nothing reads, and with it the running out this test makes.
@@ -210,9 +212,6 @@ void keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 // and tries again; with none left it ends as exhausted memory does, with park after the
 // message. Run in a child with its address space limited.
 TEST(Salloc, ContainersRunningOutTakeTheKeptBlocksThenEnd) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer keeps no released blocks and reserves the address space";
-#endif
     pid_t pid = fork();
     if (pid == 0) {
         alloc_catch_new();
@@ -250,3 +249,4 @@ TEST(Salloc, ContainersRunningOutTakeTheKeptBlocksThenEnd) {
     EXPECT_EQ(WEXITSTATUS(st), 21) << "10: the kept blocks were not given back; 11: no limit; "
                                       "12: not the memory ending with park";
 }
+#endif

@@ -18,7 +18,7 @@
 #include "platform/script.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/printout.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 
 namespace {
 // What the printout says each step must be.
@@ -85,8 +85,8 @@ struct expect {
 void check(const std::string& values, const std::string& what) {
     SCOPED_TRACE(what);
     plat_script({});   // the preprocessing's bell, with no terminal
-    viewcalc calc(values, {});
-    printout pr = readprintout(calc.first);
+    calculation calc(values);
+    printout pr = readprintout(calc.text.first);
     ASSERT_EQ(pr.fault, "");
 
     expect e;
@@ -198,7 +198,7 @@ TEST(BuildSteps, RandomGraphsOfBothKinds) {
 TEST(BuildSteps, WithoutARecordNothingIsWritten) {
     // A record is written only while asked for: a build without one leaves the last alone.
     plat_script({});
-    viewcalc calc(valuestring({{0, 0, 0, 10}, {5, 2, 6, 8}, {6, 3, 7, 9}}), {});
+    calculation calc(valuestring({{0, 0, 0, 10}, {5, 2, 6, 8}, {6, 3, 7, 9}}));
     buildlog log;
     buildsteps(&log);
     ASSERT_EQ(log.steps.size(), 9u);

@@ -181,7 +181,7 @@ TEST(EdgeFile, ReadsThroughTheCappedFileRead) {
     EXPECT_EQ(cp866::to_utf8(edgewhy(r.fault, form_limits, true)), "файл слишком велик");
     ASSERT_FALSE(read_edges("none.txt", 1 << 20, form_limits, &r));
     EXPECT_EQ(cp866::to_utf8(edgewhy(r.fault, form_limits, true)), "файл не найден");
-    EXPECT_EQ(edgewhy(r.fault, form_limits, false), "No such file or directory");
+    EXPECT_EQ(edgewhy(r.fault, form_limits, false), "no such file");
     std::filesystem::create_directory("dir");
     ASSERT_FALSE(read_edges("dir", 1 << 20, form_limits, &r));
     EXPECT_EQ(cp866::to_utf8(edgewhy(r.fault, form_limits, true)), "это не обычный файл");

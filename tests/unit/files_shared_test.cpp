@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "tests/support/needs.h"
 #include "tests/support/workdir.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string link_of(const char* name) {
 }  // namespace
 
 TEST(FileReplaceShared, LinksInStickyDirectoriesByTheKernelsRule) {
-    if (geteuid() != 0) GTEST_SKIP() << "another owner for a link needs root";
+    NEEDS_OR_SKIP(geteuid() == 0, "another owner for a link needs root");
     struct {
         const char* what;
         mode_t dirmode;
@@ -54,7 +55,7 @@ TEST(FileReplaceShared, LinksInStickyDirectoriesByTheKernelsRule) {
 
 // A chain that passes through a shared directory is refused at the stranger's link there.
 TEST(FileReplaceShared, ChainThroughAStrangersLink) {
-    if (geteuid() != 0) GTEST_SKIP() << "another owner for a link needs root";
+    NEEDS_OR_SKIP(geteuid() == 0, "another owner for a link needs root");
     workdir wd;
     mkdir("t", 0755);
     put_file("t/f", "old");

@@ -18,6 +18,10 @@
 
 #include "platform/heap.h"
 
+#include "tests/support/needs.h"
+
+// Not in the sanitizer build: the sanitizer's allocator does not take the C library's heap settings.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 bool offered() {
     std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -87,14 +91,7 @@ seen run(int limit, rlim_t cap, bool ask, std::size_t room) {
 }  // namespace
 
 TEST(Heap, AdvisedLargeBlocksCostAFaultPerHugePageAndNoneWhenReused) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
-#endif
-    if (!offered()) {
-        const char* ci = std::getenv("CI");
-        if (ci && std::strcmp(ci, "true") == 0) FAIL() << "the kernel offers no transparent huge pages";
-        GTEST_SKIP() << "the kernel offers no transparent huge pages";
-    }
+    NEEDS_OR_SKIP(offered(), "the kernel offers no transparent huge pages");
     const std::size_t room = std::size_t(64) << 20;
     // Without the advice every 4 KB page of a fresh block is a fault, and a released block
     // of this size goes back to the system: the second costs as much as the first.
@@ -117,12 +114,12 @@ TEST(Heap, AdvisedLargeBlocksCostAFaultPerHugePageAndNoneWhenReused) {
 // heap would grow by, the advice is not given: the heap could not grow by its pad, and the
 // C library would ask for the pad again at every block. The heap then works as without
 // the advice (a released block of this size goes back to the system, and the next one
-// costs its pages again). With eight times the room and more, it is given.
+// costs its pages again). Under eight times the room and more, the heap is as under no
+// limit: advised where the kernel takes the advice, and its released block kept.
 TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not take the C library's heap settings";
-#endif
     const std::size_t room = std::size_t(256) << 20;
+    const seen free = run(-1, 0, true, room);
+    ASSERT_TRUE(free.intact);
     struct {
         int which;
         double times;
@@ -132,15 +129,15 @@ TEST(Heap, NoAdviceUnderALimitOfLessThanEightTimesTheRoom) {
         {RLIMIT_DATA, 3, false}, {RLIMIT_AS, 8.5, true}, {RLIMIT_DATA, 12, true},
     };
     for (auto& c : cases) {
-        if (c.advised && !offered()) continue;
         std::string what = std::string(c.which == RLIMIT_AS ? "address space " : "data ") + std::to_string(c.times) +
                            " times the room";
         seen s = run(c.which, static_cast<rlim_t>(static_cast<double>(room) * c.times), true, room);
         ASSERT_TRUE(s.intact) << what << ": no block, or one that lost its contents";
-        EXPECT_EQ(s.advised, c.advised ? 1 : 0) << what;
-        if (c.advised)
+        EXPECT_EQ(s.advised, c.advised ? free.advised : 0) << what;
+        if (c.advised && free.advised == 1)
             EXPECT_LT(s.again, pages / 16) << what << ": the released block was not kept for reuse";
         else
             EXPECT_GT(s.again, pages / 2) << what << ": the heap's settings were changed all the same";
     }
 }
+#endif

@@ -16,6 +16,7 @@
 #include "platform/script.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/workdir.h"
+#include "tests/support/needs.h"
 
 namespace {
 // A distinct valid set per file number n: one edge whose start X is n.
@@ -529,7 +530,7 @@ TEST_F(LibraryFiles, FullDisk) {
     };
     for (auto& c : cases) {
         small_fs fs("fs", 64 * 1024);
-        if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+        NEEDS_OR_SKIP(fs.mounted, "mounting a tmpfs is not allowed here");
         std::filesystem::current_path("fs");
         std::string index = "1\n1 " + desc30("x") + "\n";
         put_file("d_s_2.fls", index);

@@ -1,7 +1,8 @@
 // zok-locate run as a program: every input error with its message and exit code before any
-// output, and the tab-separated answers on random planar graphs of 1,000 to 10,000 edges
-// (negative coordinates, vertical edges, points on edges and at vertex heights) against a
-// plain check of every edge at the point's height; the query order does not change them.
+// output, and the tab-separated answers on random planar graphs of 1,000 to 10^5 edges
+// (negative coordinates, vertical edges, points on edges and at vertex heights) against an
+// exact scan of every edge and a check of the neighbours at the point's height; the query
+// order does not change them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "geometry/geometry.h"
 #include "task/math.h"
+#include "tests/support/brute.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/locales.h"
 #include "tests/support/locaterun.h"
@@ -58,7 +60,9 @@ TEST(Locate, EveryInputErrorNamedBeforeAnyOutput) {
         {"0 0 1 1\n", "1 1\n", "!e.txt q.txt q.txt", 2, "лишний файл q.txt"},
         {"0 0 1 1\n", "1 1\n", "!--tsv", 2, "не указан файл рёбер"},
         {"0 0 1 1\n", "1 1\n", "--svg nodir/x.svg", 1, "nodir/x.svg: не удалось записать рисунок"},
-        {"1\x01" "0\x01" "0\x01" "1\x01" "\n", "1 1\n", "", 1, "e.txt:1: файл данных не соответствует формату"},
+        {"1\x01" "0\x01" "0\x01" "1\x01" "\n", "1 1\n", "", 1, "e.txt:1: рёбер 1, а координат 3 (нужно 4)"},
+        {"1\x01" "0\x01" "0\x01" "1\x01" "x\x01" "\n", "1 1\n", "", 1,
+         "e.txt:1: ребро 1, значение \"x\": нужно целое число 0..9999"},
     };
     for (auto& c : cases) {
         std::filesystem::remove(dir + "/e.txt");
@@ -94,16 +98,16 @@ TEST(Locate, EveryInputErrorNamedBeforeAnyOutput) {
     r = run_locate(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("Использование: zok-locate"), std::string::npos);
-    // A locale that is not installed gives way to UTF-8, so KOI8-R is made for the test.
-    if (std::string loc = make_locale("ru_RU.KOI8-R", "ru_RU", "KOI8-R"); !loc.empty()) {
-        r = run_locate(dir, "--help", "", "ru_RU.KOI8-R LOCPATH=" + loc);
-        std::filesystem::remove_all(loc);
-        EXPECT_EQ(r.code, 0);
-        EXPECT_EQ(r.out.find("Использование"), std::string::npos) << "not UTF-8 under KOI8-R";
-        EXPECT_NE(r.out.find("\xe9\xd3\xd0\xcf\xcc\xd8\xda\xcf\xd7\xc1\xce\xc9\xc5"), std::string::npos)
-            << "the KOI8-R bytes of the word";
-    }
     std::filesystem::remove_all(dir);
+    // A locale that is not installed gives way to UTF-8: KOI8-R must be there.
+    NEEDS_LOCALE("ru_RU.KOI8-R");
+    dir = temp_dir();
+    r = run_locate(dir, "--help", "", "ru_RU.KOI8-R");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.find("Использование"), std::string::npos) << "not UTF-8 under KOI8-R";
+    EXPECT_NE(r.out.find("\xe9\xd3\xd0\xcf\xcc\xd8\xda\xcf\xd7\xc1\xce\xc9\xc5"), std::string::npos)
+        << "the KOI8-R bytes of the word";
 }
 
 namespace {
@@ -115,8 +119,8 @@ key lower_first(int x0, int y0, int x1, int y1) {
 
 // The check of one answer: among the edges over the point's elementary slab (between the
 // vertex heights next below and at or above it), ordered left to right, the left boundary
-// is the one just before the right one, cmpvr puts the point right of the left boundary and
-// on or left of the right one, and there is no edge beyond a side without a boundary.
+// is the one just before the right one, the point lies right of the left boundary and on or
+// left of the right one (exactly), and there is no edge beyond a side without a boundary.
 std::string check(const std::vector<float>& heights, const std::vector<const list_rebro*>& es, int x, int y,
                   const std::string& l, const std::string& r, const std::map<key, const list_rebro*>& byk) {
     auto edge = [&](const std::string& f) -> const list_rebro* {
@@ -131,7 +135,10 @@ std::string check(const std::vector<float>& heights, const std::vector<const lis
     const list_rebro* rt = edge(r);
     if (lt == reinterpret_cast<const list_rebro*>(1) || rt == reinterpret_cast<const list_rebro*>(1))
         return "an edge not in the graph";
-    if (heights.empty() || y < heights.front() || y > heights.back())
+    auto want = brute::bounds(x, y);
+    if (lt != want.first) return "the left boundary is not the exact scan's";
+    if (rt != want.second) return "the right boundary is not the exact scan's";
+    if (heights.empty() || float(y) < heights.front() || float(y) > heights.back())
         return lt || rt ? "a boundary outside the graph's band" : "";
     std::size_t i = std::lower_bound(heights.begin(), heights.end(), float(y)) - heights.begin();
     if (i == 0) i = 1;
@@ -147,9 +154,8 @@ std::string check(const std::vector<float>& heights, const std::vector<const lis
     if (xl >= xr) return "boundaries that are not neighbours";
     for (const list_rebro* e : es)
         if (e != lt && e != rt && spans(e) && xl < at(e) && at(e) < xr) return "boundaries that are not neighbours";
-    list_vershina v{float(x), float(y), nullptr};
-    if (lt && cmpvr(&v, lt) != 0) return "the point is not right of its left boundary";
-    if (rt && cmpvr(&v, rt) != 1) return "the point is not left of its right boundary";
+    if (lt && leftof(lt, float(x), float(y)) != 0) return "the point is not right of its left boundary";
+    if (rt && leftof(rt, float(x), float(y)) != 1) return "the point is not left of its right boundary";
     return "";
 }
 }  // namespace
@@ -277,10 +283,9 @@ TEST(Locate, ManyBatchesAnswerAsOnePointAtATime) {
 // Memory: a graph of 60,000 edges in too small an address space ends with the message and
 // exit code 1, whatever container runs out; in a limited one that suffices it answers as
 // without a limit (the heap's huge-page stretch is not asked for where it could not grow).
+// Not in the sanitizer build: the sanitizer's own reserve of address space leaves no room to limit.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(Locate, LimitedAddressSpace) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own reserve of address space leaves no room to limit";
-#endif
     std::string dir = temp_dir();
     std::string edges;
     for (int x = -30000; x < 30000; ++x)
@@ -298,3 +303,4 @@ TEST(Locate, LimitedAddressSpace) {
     EXPECT_EQ(none.out, "");
     std::filesystem::remove_all(dir);
 }
+#endif

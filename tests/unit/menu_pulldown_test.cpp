@@ -204,11 +204,11 @@ TEST_F(Topics, EscWithoutEscfGoesToTheFirstItem) {
 }
 
 TEST_F(Topics, ScreenGivenBackOnEveryWayOut) {
-    for (auto keys : std::vector<std::vector<int>>{{k_enter}, {k_esc}, {k_left}, {k_right}, {key("п")}}) {
+    for (auto ks : std::vector<std::vector<int>>{{k_enter}, {k_esc}, {k_left}, {k_right}, {key("п")}}) {
         pattern_page();
         auto before = snapshot();
-        EXPECT_NE(act("111", keys), ran_out);
-        EXPECT_EQ(changed(before, snapshot(), 0, 20), std::vector<std::string>{}) << keys[0];
+        EXPECT_NE(act("111", ks), ran_out);
+        EXPECT_EQ(changed(before, snapshot(), 0, 20), std::vector<std::string>{}) << ks[0];
     }
 }
 

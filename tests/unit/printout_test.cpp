@@ -16,24 +16,13 @@
 #include "geometry/geometry.h"
 #include "task/report.h"
 #include "task/math.h"
+#include "tests/support/calctext.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/lines.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 
 namespace {
-struct text {   // a results text being written, released at the end
-    list* first = nullptr;
-    list* last = nullptr;
-    int rows = 1;
-    text() {
-        first = last = static_cast<list*>(salloc(1, sizeof(list)));
-        moutini(first, 18);
-    }
-    void close() { moutpark(&last, &rows); }
-    ~text() { clmem(first, rows); }
-};
-
 void piece(const std::string& utf8, int at) { moutstr(0, 0, cp866::from_utf8(utf8.c_str()).c_str(), at, 18); }
 void newpiece(const std::string& utf8, int at) { moutstr(1, 0, cp866::from_utf8(utf8.c_str()).c_str(), at, 18); }
 
@@ -95,7 +84,7 @@ void report(float x, float y) {
 }
 
 // The first line where the two texts differ, or "" when they are the same cell for cell.
-std::string differ(const text& a, const text& b) {
+std::string differ(const calctext& a, const calctext& b) {
     if (a.rows != b.rows) return std::to_string(a.rows) + " lines against " + std::to_string(b.rows);
     const list* p = a.first;
     const list* q = b.first;
@@ -144,12 +133,12 @@ TEST(Printout, SameCellsAsThePiecesWrittenOneByOne) {
             root_tree = maketree();
             std::vector<float> pts;
             for (int q = 0; q < 16; ++q) pts.push_back(float(c(g)));
-            text fast, slow;
-            moutini(fast.first, 18);
+            calctext fast, slow;
+            fast.open();
             treeans(root_tree);
             for (int q = 0; q < 16; q += 2) locreport(pts[q], pts[q + 1]);
             fast.close();
-            moutini(slow.first, 18);
+            slow.open();
             tree(root_tree);
             for (int q = 0; q < 16; q += 2) report(pts[q], pts[q + 1]);
             slow.close();

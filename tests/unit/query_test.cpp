@@ -14,37 +14,13 @@
 #include "geometry/geometry.h"
 #include "task/report.h"
 #include "task/math.h"
+#include "tests/support/calctext.h"
 #include "tests/support/lines.h"
 #include "tests/support/page.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
 
 namespace {
-// The results text as the calculation menu keeps it.
-struct results {
-    list* first = nullptr;
-    list* last = nullptr;
-    int rows = 0;
-
-    void open() {   // one more blank line, and the stream on it
-        list* l = static_cast<list*>(salloc(1, sizeof(list)));
-        if (first)
-            last->next = l;
-        else
-            first = l;
-        last = l;
-        ++rows;
-        moutini(l, 18);
-    }
-    void close() { moutpark(&last, &rows); }
-    std::vector<const list*> lines() const {
-        std::vector<const list*> v;
-        for (const list* l = first; l; l = l->next) v.push_back(l);
-        return v;
-    }
-    ~results() { clmem(first, rows); }
-};
-
 using pieces = std::vector<piece>;
 
 pieces edge_pieces(const char* head, int head_at, const char* ax, const char* ay, const char* bx,
@@ -95,7 +71,7 @@ protected:
 };
 
 TEST_F(Query, PreprocessingPrintoutOfTheDefaultData) {
-    results res;
+    calctext res;
     res.open();
     int bells = plat_bells();
     prginst();
@@ -122,7 +98,7 @@ TEST_F(Query, PreprocessingPrintoutOfTheDefaultData) {
 }
 
 TEST_F(Query, SearchOfTheDefaultData) {
-    results res;
+    calctext res;
     res.open();
     prginst();
     res.close();
@@ -191,7 +167,7 @@ TEST_F(Query, SearchOnlyOverwritesItsAnswers) {
 }
 
 TEST_F(Query, ReportOfAPoint) {
-    results res;
+    calctext res;
     res.open();
     prginst();
     res.close();
@@ -211,7 +187,7 @@ TEST_F(Query, ReportOfAPoint) {
 }
 
 TEST_F(Query, ReportWithoutBoundaries) {
-    results res;
+    calctext res;
     res.open();
     prginst();
     res.close();
@@ -232,7 +208,7 @@ TEST_F(Query, FourDigitBoundariesGetABlankLineBetween) {
     values v("2\x01" "1000\x01" "1000\x01" "2000\x01" "9000\x01"
              "5000\x01" "1000\x01" "6000\x01" "9000\x01");
     dsyms = v.buf.get();
-    results res;
+    calctext res;
     res.open();
     prginst();
     res.close();
@@ -254,7 +230,7 @@ TEST_F(Query, FourDigitBoundariesGetABlankLineBetween) {
 TEST_F(Query, GraphWithoutEdges) {
     values v("1\x01" "3\x01" "4\x01" "8\x01" "4\x01");   // one horizontal edge
     dsyms = v.buf.get();
-    results res;
+    calctext res;
     res.open();
     prginst();
     res.close();
@@ -291,7 +267,7 @@ TEST_F(Query, ValueStringsThatDoNotHoldTheirCount) {
         values v(c.values);
         dsyms = v.buf.get();
         {
-            results res;
+            calctext res;
             res.open();
             prginst();
             res.close();

@@ -165,10 +165,10 @@ TEST_F(ResultsKeys, SearchFindsTheNextLineHoldingTheText) {
 TEST_F(ResultsKeys, TheFoundTextStandsOutOnItsLine) {
     view({});
     const std::string coord = std::to_string(edges()[500].x0) + " ";
-    int line = next_holding(coord, vmrow - 1);
-    ASSERT_GT(line, 0);
+    int at = next_holding(coord, vmrow - 1);
+    ASSERT_GT(at, 0);
     const list* p = varea0;
-    for (int k = 0; k < line; ++k) p = p->next;
+    for (int k = 0; k < at; ++k) p = p->next;
     int col = -1;
     for (int y = 0; y + static_cast<int>(coord.size()) <= 78 && col < 0; ++y) {
         bool all = true;
@@ -181,7 +181,7 @@ TEST_F(ResultsKeys, TheFoundTextStandsOutOnItsLine) {
         SCOPED_TRACE(next ? "after the next key" : "after the search");
         makescr();
         view(keys{k_chome, k_f7} + typed_text(coord) + keys{k_enter} + (next ? keys{k_right} : keys{}));
-        expect_on(line, "the found line");
+        expect_on(at, "the found line");
         int row = plat_cursor_x();
         for (int y = 0; y < 78; ++y) {
             bool in = !next && y >= col && y < col + len;

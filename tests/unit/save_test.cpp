@@ -19,10 +19,12 @@
 #include "task/report.h"
 #include "task/math.h"
 #include "task/results.h"
+#include "tests/support/calctext.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/keymix.h"
 #include "tests/support/picture.h"
 #include "tests/support/workdir.h"
+#include "tests/support/needs.h"
 
 namespace {
 using keys = std::vector<int>;
@@ -249,7 +251,7 @@ TEST_F(SaveExport, NameInTheLocaleEncoding) {
 
 TEST_F(SaveExport, FullDiskIsNotReportedAsDone) {
     small_fs fs("fs", 64 * 1024);
-    if (!fs.mounted) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    NEEDS_OR_SKIP(fs.mounted, "mounting a tmpfs is not allowed here");
     std::filesystem::current_path("fs");
     fill_up("filler", 0);
     chain text(60, "строка ");
@@ -306,26 +308,16 @@ namespace {
 // The state after a calculation on the default data and the query (20, 5): the graph,
 // the tree and the results text, as the save menu finds them.
 struct calculated {
-    list* first = nullptr;
-    int rows = 1;
+    calctext text;
     calculated() {
         parkdata();
-        first = static_cast<list*>(salloc(1, sizeof(list)));
-        list* last = first;
-        moutini(first, 18);
-        prginst();
-        moutpark(&last, &rows);
-        last->next = static_cast<list*>(salloc(1, sizeof(list)));
-        last = last->next;
-        ++rows;
-        moutini(last, 18);
-        locreport(20, 5);
-        moutpark(&last, &rows);
-        varea0 = first;
-        vmrow = rows;
+        text.preprocess();
+        text.locate(20, 5);
+        varea0 = text.first;
+        vmrow = text.rows;
     }
     ~calculated() {
-        clmem(first, rows);
+        text.clear();
         parkdata();
     }
 };

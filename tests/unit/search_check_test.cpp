@@ -1,6 +1,7 @@
 // An independent check of the search: on random non-crossing edge sets, the boundaries the
-// tree finds for random points equal those of a plain scan of the edges at the point's
-// height (points at a vertex height or within 0.01 of an edge along their row left out).
+// tree finds for random points (by the reference and by the fast descent) equal those of a
+// plain scan of the edges at the point's height (points at a vertex height or within 0.01
+// of an edge along their row left out).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +103,11 @@ TEST(SearchCheck, TreeAgreesWithAScanOfTheEdges) {
             list_rebro* lt = nullptr;
             list_rebro* rt = nullptr;
             treesearch(root_tree, px, py, &lt, &rt);
+            list_rebro* fl = nullptr;
+            list_rebro* fr = nullptr;
+            fastsearch(root_tree, px, py, &fl, &fr);
+            ASSERT_EQ(fl, lt) << "set " << set << " point (" << px << "," << py << "): the fast descent, left";
+            ASSERT_EQ(fr, rt) << "set " << set << " point (" << px << "," << py << "): the fast descent, right";
             ASSERT_EQ(of(lt), want_l) << "set " << set << " point (" << px << "," << py
                                       << "): left " << show(of(lt)) << ", scan " << show(want_l);
             ASSERT_EQ(of(rt), want_r) << "set " << set << " point (" << px << "," << py

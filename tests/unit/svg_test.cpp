@@ -25,6 +25,7 @@
 #include "task/report.h"
 #include "task/math.h"
 #include "picture/svg.h"
+#include "tests/support/calctext.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/inputkit.h"
 #include "tests/support/picture.h"
@@ -43,61 +44,29 @@ struct report {
     edge4 l{}, r{};
 };
 
-// One calculation as the program runs it: the values, the preprocessing into a fresh
-// results text, one report per point, each after an empty line; then the picture.
-struct calculation {
-    std::string values;
-    list* first = nullptr;
-    list* last = nullptr;
-    int rows = 0;
+// One calculation as the program runs it (tests/support/calctext.h), then the picture.
+std::vector<std::pair<float, float>> floats(const std::vector<std::pair<double, double>>& pts) {
+    std::vector<std::pair<float, float>> v;
+    for (auto [x, y] : pts) v.push_back({static_cast<float>(x), static_cast<float>(y)});
+    return v;
+}
+
+struct pictured {
+    calculation calc;
     std::string svg;
     xml_doc doc;
 
-    void line() {
-        list* l = static_cast<list*>(salloc(1, sizeof(list)));
-        if (first)
-            last->next = l;
-        else
-            first = l;
-        last = l;
-        ++rows;
-        moutini(l, 18);
-    }
-    calculation(const std::string& v, const std::vector<std::pair<double, double>>& pts) : values(v) {
-        parkdata();
-        dsyms = values.data();
-        line();
-        prginst();
-        moutpark(&last, &rows);
-        for (auto [x, y] : pts) {
-            line();
-            locreport(static_cast<float>(x), static_cast<float>(y));
-            moutpark(&last, &rows);
-        }
+    pictured(const std::string& v, const std::vector<std::pair<double, double>>& pts) : calc(v, floats(pts)) {
         long n = -1;
-        char* d = svgpicture(values.c_str(), first, rows, &n);
+        char* d = svgpicture(calc.values.c_str(), &n);
         EXPECT_EQ(n, static_cast<long>(std::strlen(d)));
         EXPECT_TRUE(alloc_tracked(d));
         svg.assign(d, static_cast<std::size_t>(n));
         sfree(d);
         doc = xml_parse(svg);
     }
-    ~calculation() {
-        clmem(first, rows);
-        parkdata();
-    }
-    calculation(const calculation&) = delete;
-    calculation& operator=(const calculation&) = delete;
 
-    std::vector<std::string> texts() const {
-        std::vector<std::string> v;
-        for (const list* l = first; l; l = l->next) {
-            std::string s;
-            for (const local1& c : l->dat) s.push_back(static_cast<char>(c.ch));
-            v.push_back(cp866::to_utf8(s));
-        }
-        return v;
-    }
+    std::vector<std::string> texts() const { return calc.text.texts(); }
 
     // The reports as the results text gives them, read from its lines.
     std::vector<report> reports() const {
@@ -466,7 +435,7 @@ void check_points(const std::vector<report>& reps, const xml_node& svg, const pi
 
 // Everything the picture must show of one calculation, checked against the model, the
 // tree and the reports in the results text.
-void check_picture(const calculation& c, const std::vector<seg>& es, const std::string& what) {
+void check_picture(const pictured& c, const std::vector<seg>& es, const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(c.doc.error.empty()) << c.doc.error;
     const xml_node& svg = *c.doc.root;
@@ -619,7 +588,7 @@ void check_picture(const calculation& c, const std::vector<seg>& es, const std::
     EXPECT_EQ(counts, want) << tt;
 }
 // Self-contained: nothing that runs, nothing fetched, valid UTF-8.
-void check_contained(const calculation& c) {
+void check_contained(const pictured& c) {
     ASSERT_TRUE(c.doc.root);
     EXPECT_EQ(c.svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
     c.doc.root->each([](const xml_node& n) {
@@ -682,7 +651,7 @@ TEST_F(Picture, SmallGraphs) {
         {"ten points on one spot", example, std::vector<std::pair<double, double>>(10, {20, 5})},
     };
     for (auto& c : cases) {
-        calculation calc(valuestring(c.es), c.pts);
+        pictured calc(valuestring(c.es), c.pts);
         check_contained(calc);
         check_picture(calc, c.es, c.name);
     }
@@ -691,7 +660,7 @@ TEST_F(Picture, SmallGraphs) {
 // The case of a teacher's class: with several points each edge keeps its one colour, and
 // each point's boundaries read from its own group.
 TEST_F(Picture, TheBuiltInExampleInDetail) {
-    calculation c(valuestring(example), {{20, 5}, {5, 5}, {10, 10}, {35, 10}});
+    pictured c(valuestring(example), {{20, 5}, {5, 5}, {10, 10}, {35, 10}});
     ASSERT_TRUE(c.doc.root);
     const xml_node& svg = *c.doc.root;
     // Three edges stored lower end first; the horizontal top edge dashed.
@@ -737,7 +706,7 @@ TEST_F(Picture, TheBuiltInExampleInDetail) {
 // One far point (a typo in the point dialog) leaves the frame on the graph: the same frame
 // at the same scale as without it, the point on the border with its coordinates.
 TEST_F(Picture, AFarPointLeavesTheFrameOnTheGraph) {
-    calculation alone(valuestring(example), {{20, 5}});
+    pictured alone(valuestring(example), {{20, 5}});
     ASSERT_TRUE(alone.doc.root);
     const picture_map a = map_of(*alone.doc.root);
     ASSERT_TRUE(a.ok);
@@ -745,7 +714,7 @@ TEST_F(Picture, AFarPointLeavesTheFrameOnTheGraph) {
     const std::pair<double, double> far[] = {{9999, 9999}, {9999, 5}, {-9999, -9999}, {20, 9999}, {9999, -5}};
     for (auto p : far) {
         const std::string name = pname(p.first, p.second);
-        calculation c(valuestring(example), {{20, 5}, p});
+        pictured c(valuestring(example), {{20, 5}, p});
         check_picture(c, example, "with " + name);
         const xml_node& svg = *c.doc.root;
         const picture_map b = map_of(svg);
@@ -791,7 +760,7 @@ TEST_F(Picture, RandomGraphsUpToTheLargestForm) {
             pts.push_back({double(es[i].x0 + 1), double(es[i].y1)});
         }
         for (auto& p : pts) p.first = std::min(p.first, 9999.0), p.second = std::min(p.second, 9999.0);
-        calculation calc(valuestring(es), pts);
+        pictured calc(valuestring(es), pts);
         check_picture(calc, es, std::to_string(es.size()) + " edges, " + std::to_string(pts.size()) + " points");
     }
     EXPECT_EQ(largest, 999);
@@ -800,7 +769,7 @@ TEST_F(Picture, RandomGraphsUpToTheLargestForm) {
 TEST_F(Picture, ValuesShortOfTheirCount) {
     // The count promises five edges, the values hold two and a half: the picture shows
     // what the graph took, like the preprocessing.
-    calculation c(vals("5/0/0/0/10/3/0/4/10/7/7/"), {{1, 5}});
+    pictured c(vals("5/0/0/0/10/3/0/4/10/7/7/"), {{1, 5}});
     ASSERT_TRUE(c.doc.error.empty()) << c.doc.error;
     EXPECT_EQ(elements(*c.doc.root, "line", "edge").size(), 2u);
     EXPECT_TRUE(elements(*c.doc.root, "line", "dropped").empty());
@@ -813,7 +782,7 @@ TEST_F(Picture, ThousandsOfPoints) {
     std::mt19937 g(31);
     std::vector<seg> big;
     for (int n = 340; big.size() < 999; n += 10) big = triangulation(g, n, 10000, 999);
-    calculation c(valuestring(big), random_points(g, 1100));
+    pictured c(valuestring(big), random_points(g, 1100));
     check_picture(c, big, "1100 points");
     EXPECT_LT(c.svg.size(), std::size_t(4) << 20) << "bytes";
     std::vector<const xml_node*> notes = elements(*c.doc.root, "text", "note");
@@ -925,7 +894,7 @@ TEST_F(Picture, RendersWhereTheGraphSays) {
     for (std::size_t ci = 0; ci < std::size(cases); ++ci) {
         auto& c = cases[ci];
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.width));
-        calculation calc(valuestring(c.es), c.pts);
+        pictured calc(valuestring(c.es), c.pts);
         ASSERT_TRUE(calc.doc.root) << calc.doc.error;
         put_file("p.svg", calc.svg);
         std::remove("p.png");
@@ -1004,8 +973,8 @@ std::vector<seg> scaled(const std::vector<seg>& es, int k) {
 // Texts and lines in the picture's pixels: the same for a graph spanning 10 units and one
 // spanning 10,000, readable at the picture's own size.
 TEST_F(Picture, SizesAreThePicturesPixels) {
-    calculation small(valuestring(second), {{5, 8}, {6, 2}});
-    calculation large(valuestring(scaled(second, 1000)), {{5000, 8000}, {6000, 2000}});
+    pictured small(valuestring(second), {{5, 8}, {6, 2}});
+    pictured large(valuestring(scaled(second, 1000)), {{5000, 8000}, {6000, 2000}});
     ASSERT_TRUE(small.doc.root && large.doc.root);
     const xml_node &a = *small.doc.root, &b = *large.doc.root;
     const picture_map ma = map_of(a), mb = map_of(b);
@@ -1057,7 +1026,7 @@ TEST_F(Picture, LabelsOnlyWhereTheyFit) {
     };
     std::vector<double> widths;
     for (auto& c : cases) {
-        calculation calc(valuestring(c.es), {});
+        pictured calc(valuestring(c.es), {});
         ASSERT_TRUE(calc.doc.root);
         int vertices = 0;
         for (const list_vershina* v = listver; v; v = v->next) ++vertices;

@@ -17,7 +17,7 @@
 #include "tests/support/edgesets.h"
 #include "tests/support/picture.h"
 #include "tests/support/printout.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 #include "tests/support/xml.h"
 
 namespace {
@@ -81,8 +81,8 @@ TEST(SvgTree, EveryNodeAndEveryBranchOfThePrintout) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string values = valuestring(c.es);
-        viewcalc calc(values, {});
-        printout p = readprintout(calc.first);
+        calculation calc(values);
+        printout p = readprintout(calc.text.first);
         ASSERT_EQ(p.fault, "");
         std::map<int, want> wanted;
         collect(p.root.get(), 0, formnumbers(c.es), wanted);
@@ -160,7 +160,7 @@ TEST(SvgTree, EveryNodeAndEveryBranchOfThePrintout) {
 
 TEST(SvgTree, AnEmptyTreeSaysSo) {
     plat_script({});
-    viewcalc calc(valuestring({{1, 1, 9, 1}}), {});
+    calculation calc(valuestring({{1, 1, 9, 1}}));
     xml_doc d = xml_parse(document(calc.values));
     ASSERT_EQ(d.error, "");
     EXPECT_TRUE(elements(*d.root, "g", "node").empty());

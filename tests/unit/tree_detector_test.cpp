@@ -1,10 +1,9 @@
 // Ends that lie within a few hundredths of a unit of a long edge, where cmpvr's single
 // precision misjudges their side, in both directions (truly right judged left, truly left
 // judged right): the order of the edges in the tree must still be the lines' own, so that
-// both constructions (from the ranks and by the rules) answer every point away from the
-// edges with the boundaries the exact geometry gives. The fixtures below each once made the
-// tree name an edge hidden behind the true boundary. Searched for near both sides of long
-// edges as well.
+// both constructions (from the ranks and by the rules) answer every point with the
+// boundaries the exact geometry gives. The fixtures below each once made the tree name an
+// edge hidden behind the true boundary. Searched for near both sides of long edges as well.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "geometry/geometry.h"
 #include "task/math.h"
 #include "geometry/order.h"
+#include "tests/support/brute.h"
 #include "tests/support/edgesets.h"
 
 namespace {
@@ -38,6 +38,13 @@ std::string name(const bounds& b) { return name(b.first) + " | " + name(b.second
 
 // The boundaries of (x, y) in a tree.
 bounds found(list_knots* t, float x, float y) {
+    list_rebro *l = nullptr, *r = nullptr;
+    fastsearch(t, x, y, &l, &r);   // the reference itself for a tree not built from ranks
+    return {l, r};
+}
+
+// ... by the reference, node by node.
+bounds referenced(list_knots* t, float x, float y) {
     list_rebro *l = nullptr, *r = nullptr;
     treesearch(t, x, y, &l, &r);
     return {l, r};
@@ -71,34 +78,11 @@ int misjudged() {
     return found;
 }
 
-// The boundaries of the whole-numbered point (px, py) by the exact geometry, as the slabs
-// take a point: at a vertex height in the slab below it (above it at the lowest one), on an
-// edge left of it. False when the point lies within 0.01 of an edge, where cmpvr's
-// rounding of the point itself may decide, or where two candidates tie.
-bool exact(long long px, long long py, bounds* out) {
-    const list_rebro* best[2] = {nullptr, nullptr};
-    long double at[2] = {0, 0};
-    for (const list_rebro* r = listreb; r; r = r->next) {
-        long long ax = long(r->a->x), ay = long(r->a->y), bx = long(r->b->x), by = long(r->b->y);
-        bool in = py == long(bymin) ? ay <= py && py < by : ay < py && py <= by;
-        if (!in) continue;
-        long long dy = by - ay, num = ax * dy + (py - ay) * (bx - ax);   // the line's x times dy
-        long long d = px * dy - num;
-        if (std::llabs(d) * 100 < dy) return false;
-        long double x = static_cast<long double>(num) / dy;
-        int side = d <= 0 ? 1 : 0;   // 1: the edge is right of the point
-        if (best[side] && x == at[side]) return false;
-        if (!best[side] || (side ? x < at[side] : x > at[side])) best[side] = r, at[side] = x;
-    }
-    *out = {best[0], best[1]};
-    return true;
-}
+// The boundaries of the whole-numbered point (px, py) by the exact geometry.
+bounds exact(long long px, long long py) { return brute::bounds(px, py); }
 
-// ... as "left | right", or empty.
-std::string truth(long long px, long long py) {
-    bounds b;
-    return exact(px, py, &b) ? name(b) : "";
-}
+// ... as "left | right".
+std::string truth(long long px, long long py) { return name(exact(px, py)); }
 
 class TreeDetector : public ::testing::Test {
 protected:
@@ -147,8 +131,8 @@ TEST_F(TreeDetector, EndsWhoseSideCmpvrMisjudgesKeepTheLinesOrder) {
 // Long edges across the field, and short ones with an end beside them on either side at
 // the heights where the line passes nearest to a whole number (within a few hundredths of
 // a unit, where the rounding of cmpvr can decide): the ranks always serve, and both trees
-// answer the points around the end and beside the long edge within the short one's span
-// as the exact geometry does. The search
+// answer the points around the end and beside the long edge within the short one's span,
+// on the long edge's line too, as the exact geometry does. The search
 // must meet both directions of misjudgment, or it proves nothing.
 TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
     std::mt19937 g(21);
@@ -190,11 +174,13 @@ TEST_F(TreeDetector, SearchNearBothSidesOfLongEdges) {
                     long long xa = (static_cast<long long>(a.x0) * den + static_cast<long long>(h - a.y0) * (a.x1 - a.x0)) / den;
                     for (int e = -4; e <= 4; ++e) {
                         const long long px = (h == y ? x : xa) + e;
-                        bounds want, got = found(fast, float(px), float(h)), rules = found(slow, float(px), float(h));
+                        bounds got = found(fast, float(px), float(h)), rules = found(slow, float(px), float(h));
                         if (got != rules)
                             FAIL() << set << " point (" << px << "," << h << "): " << name(got) << " against the rules' "
                                    << name(rules);
-                        if (!exact(px, h, &want)) continue;
+                        if (got != referenced(fast, float(px), float(h)))
+                            FAIL() << set << " point (" << px << "," << h << "): the fast descent against the reference";
+                        bounds want = exact(px, h);
                         ++checked;
                         if (got != want) FAIL() << set << " point (" << px << "," << h << "): " << name(got) << " against " << name(want);
                     }

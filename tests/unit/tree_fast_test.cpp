@@ -5,7 +5,9 @@
 // pair, and the detector against a plain pairwise planarity check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -196,23 +198,6 @@ TEST_F(TreeFast, DetectorRefusesWhatTheRanksCannotOrder) {
 }
 
 namespace {
-// The descent as the rules give it, node by node with cmpvr.
-void literal_search(const list_knots* k, float x, float y, list_rebro** lt, list_rebro** rt) {
-    if (y > bymax || y < bymin) return;
-    list_vershina v{x, y, nullptr};
-    while (k) {
-        if (!k->reb) {
-            k = y <= k->y ? k->left : k->right;
-        } else if (cmpvr(&v, k->reb)) {
-            *rt = k->reb;
-            k = k->left;
-        } else {
-            *lt = k->reb;
-            k = k->right;
-        }
-    }
-}
-
 void splits(const list_knots* k, std::vector<float>* ys) {
     if (!k) return;
     if (!k->reb) ys->push_back(k->y);
@@ -221,21 +206,21 @@ void splits(const list_knots* k, std::vector<float>* ys) {
 }
 }  // namespace
 
-TEST_F(TreeFast, DescentArrayAnswersAsTheTreeDoes) {
-    // Points anywhere, on whole numbers, at split heights and on the extent's bounds, and
-    // on or a few units of the last place beside an edge's line, where only the division
-    // of cmpvr can decide.
+// The fast descent, by blocks and node by node over the descent array, against the
+// reference: points anywhere, on whole numbers, at split heights and on the extent's bounds,
+// a few units of the last place beside an edge's line, and the lattice points on edges'
+// lines and the whole numbers next to them, where only the exact side can decide.
+TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
     std::mt19937 g(9);
-    long points = 0;
+    long points = 0, online = 0;
     for (int s = 0; s < 200; ++s) {
         load(s % 2 ? triangulation(g, 5 + s % 80, s % 3 ? 10000 : 50, 999)
                    : gridmesh(g, 3 + s % 9, 3 + s % 7, s % 3 ? 10000 : 60, 999));
         root_tree = maketree();
         ASSERT_TRUE(root_tree);
-        list_rebro *l = nullptr, *r = nullptr;
-        ASSERT_TRUE(rankedsearch(root_tree, bymin, bymin, &l, &r)) << "set " << s << ": no descent array";
+        ASSERT_TRUE(fromranks(root_tree)) << "set " << s << ": no descent array";
         std::vector<const list_rebro*> es;
-        for (const list_rebro* r = listreb; r; r = r->next) es.push_back(r);
+        for (const list_rebro* e = listreb; e; e = e->next) es.push_back(e);
         std::vector<float> ys{bymin, bymax};
         splits(root_tree, &ys);
         std::uniform_real_distribution<float> c(-50.0f, 10050.0f);
@@ -245,27 +230,43 @@ TEST_F(TreeFast, DescentArrayAnswersAsTheTreeDoes) {
             pts.push_back({c(g), c(g)});
             pts.push_back({float(ci(g)), float(ci(g))});
             pts.push_back({c(g), ys[g() % ys.size()]});
-            const list_rebro* r = es[g() % es.size()];
-            std::uniform_real_distribution<float> h(r->a->y, r->b->y);
+            const list_rebro* e = es[g() % es.size()];
+            std::uniform_real_distribution<float> h(e->a->y, e->b->y);
             float y = k % 3 ? h(g) : std::round(h(g));
-            float x = float(r->a->x + (double(y) - r->a->y) * (r->b->x - r->a->x) / (r->b->y - r->a->y));
+            float x = float(e->a->x + (double(y) - e->a->y) * (e->b->x - e->a->x) / (e->b->y - e->a->y));
             for (int d = -3; d <= 3; ++d) {
                 float xd = x;
                 for (int u = 0; u < std::abs(d); ++u) xd = std::nextafter(xd, d < 0 ? -1e30f : 1e30f);
                 pts.push_back({xd, y});
             }
         }
+        for (const list_rebro* r : es) {
+            int ax = int(r->a->x), ay = int(r->a->y), dx = int(r->b->x) - ax, dy = int(r->b->y) - ay;
+            int n = std::gcd(std::abs(dx), dy);
+            for (int t = 0; t <= n; t += 1 + n / 8)
+                for (int e = -1; e <= 1; ++e) {
+                    pts.push_back({float(ax + t * (dx / n) + e), float(ay + t * (dy / n))});
+                    online += e == 0;
+                }
+        }
         for (auto [x, y] : pts) {
             list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
-            treesearch(root_tree, x, y, &fl, &fr);
-            literal_search(root_tree, x, y, &sl, &sr);
+            fastsearch(root_tree, x, y, &fl, &fr);
+            treesearch(root_tree, x, y, &sl, &sr);
             ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "): left";
             ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "): right";
+            for (bool blocks : {false, true}) {
+                int l = -2, r = -2;
+                ASSERT_TRUE(rankedfind(root_tree, x, y, &l, &r, blocks));
+                ASSERT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], sl) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks;
+                ASSERT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], sr) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks;
+            }
             ++points;
         }
         parkdata();
     }
     EXPECT_GT(points, 500000);
+    EXPECT_GT(online, 20000);
 }
 
 TEST_F(TreeFast, LargeGraphsGiveBackTheirArraysAndKeepEveryNode) {
@@ -283,8 +284,8 @@ TEST_F(TreeFast, LargeGraphsGiveBackTheirArraysAndKeepEveryNode) {
         for (int k = 0; k < 3000; ++k) {
             float x = float(c(g)), y = float(c(g));
             list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
-            treesearch(root_tree, x, y, &fl, &fr);
-            literal_search(root_tree, x, y, &sl, &sr);
+            fastsearch(root_tree, x, y, &fl, &fr);
+            treesearch(root_tree, x, y, &sl, &sr);
             ASSERT_EQ(fl, sl) << n << " edges, point (" << x << "," << y << "): left";
             ASSERT_EQ(fr, sr) << n << " edges, point (" << x << "," << y << "): right";
         }

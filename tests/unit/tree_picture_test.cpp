@@ -19,7 +19,7 @@
 #include "platform/script.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/printout.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 
 namespace {
 using namespace treepic;
@@ -173,8 +173,8 @@ TEST_F(TreePicture, EveryNodeOfThePrintoutDrawnOnceWithItsBranches) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string values = valuestring(c.es);
-        viewcalc calc(values, {});
-        printout p = readprintout(calc.first);
+        calculation calc(values);
+        printout p = readprintout(calc.text.first);
         ASSERT_EQ(p.fault, "");
         shape s = makeshape(root_tree, values.c_str());
         ASSERT_EQ(static_cast<int>(s.nodes.size()), p.nodes);
@@ -194,7 +194,7 @@ TEST_F(TreePicture, FoldingAndMovingKeepTheChosenNodeInTheFrame) {
     std::mt19937 g(5);
     std::vector<seg> es = triangulation(g, 400, 10000, 999);
     std::string values = valuestring(es);
-    viewcalc calc(values, {});
+    calculation calc(values);
     shape s = makeshape(root_tree, values.c_str());
     view v;
     openview(v, s, 78, 18);
@@ -242,7 +242,7 @@ TEST_F(TreePicture, FoldingAndMovingKeepTheChosenNodeInTheFrame) {
 
 TEST_F(TreePicture, MovesGoWhereTheReaderLooks) {
     // The tree of three edges: 1 р1 [-; 2 y=8 [3 y=3 [4 y=2 [-; 5 р2]; 6 р2 [-; 7 р3]]; 8 y=9 [9 р3; -]]].
-    viewcalc calc(valuestring(second), {});
+    calculation calc(valuestring(second));
     shape s = makeshape(root_tree, nullptr);
     ASSERT_EQ(s.nodes.size(), 9u);
     struct {
@@ -275,7 +275,7 @@ TEST_F(TreePicture, ADescentMarksItsNodesAndBranchesAndNothingElse) {
     std::mt19937 g(8);
     std::vector<seg> es = triangulation(g, 60, 1000, 120);
     std::string values = valuestring(es);
-    viewcalc calc(values, {});
+    calculation calc(values);
     for (bool literal : {false, true}) {
         SCOPED_TRACE(literal ? "the tree of trapezium" : "the tree from ranks");
         list_knots* tree = literal ? maketree_literal() : root_tree;
@@ -331,7 +331,7 @@ TEST_F(TreePicture, TheMapShowsWhereTheFrameIs) {
     std::mt19937 g(3);
     std::vector<seg> es = triangulation(g, 200, 10000, 500);
     std::string values = valuestring(es);
-    viewcalc calc(values, {});
+    calculation calc(values);
     shape s = makeshape(root_tree, values.c_str());
     view v;
     openview(v, s, 78, 18);
@@ -366,7 +366,7 @@ TEST_F(TreePicture, TheMapShowsWhereTheFrameIs) {
 }
 
 TEST_F(TreePicture, TheWordsSayWhereTheViewIs) {
-    viewcalc calc(valuestring(second), {});
+    calculation calc(valuestring(second));
     shape s = makeshape(root_tree, nullptr);
     view v;
     openview(v, s, 78, 18);

@@ -139,7 +139,7 @@ TEST(Median, SplitValueTable) {
     std::mt19937 g(3);
     for (int n = 0; n <= 8; ++n) {
         std::vector<float> vals;
-        for (int k = 1; k <= n; ++k) vals.insert(vals.end(), {10.0f * k, 10.0f * k});
+        for (int k = 1; k <= n; ++k) vals.insert(vals.end(), {10.0f * float(k), 10.0f * float(k)});
         vals.insert(vals.end(), {0, 100, -5, 120});
         std::shuffle(vals.begin(), vals.end(), g);
         initmed(0, 100);

@@ -12,7 +12,7 @@
 #include "task/math.h"
 #include "picture/viewparts.h"
 #include "tests/support/edgesets.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 
 using namespace viewpic;
 
@@ -83,7 +83,7 @@ TEST(ViewDraw, EveryDotOfALineLiesWithinOneDotOfItsSegmentAtAnyZoom) {
     for (const grid& g : {braille, halves})
         for (unsigned char dash : {d_solid, d_dotted, d_dashed})
             for (const viewer& v : cameras(g)) {
-                scene s;
+                plot s;
                 s.segs = randomsegments(rnd, dash, v);
                 std::vector<cell> cells;
                 draw(s, v, cells);
@@ -107,7 +107,7 @@ TEST(ViewDraw, SolidLinesHaveNoGapsInsideTheGrid) {
     std::mt19937 rnd(11);
     for (const grid& g : {braille, halves})
         for (const viewer& v : cameras(g)) {
-            scene s;
+            plot s;
             s.segs = randomsegments(rnd, d_solid, v);
             std::vector<cell> cells;
             draw(s, v, cells);
@@ -138,23 +138,23 @@ TEST(ViewDraw, EachLocatedPointsCellIsMarked) {
     std::uniform_real_distribution<double> c(0, 1000);
     for (const grid& g : {braille, halves})
         for (const viewer& v : cameras(g)) {
-            scene s;
+            plot s;
             s.segs = randomsegments(rnd, d_solid, v);
-            for (int k = 0; k < 40; ++k) s.spots.push_back({std::round(c(rnd)), std::round(c(rnd)), k + 1, nullptr, nullptr});
+            for (int k = 0; k < 40; ++k) s.pts.push_back({k + 1, std::round(c(rnd)), std::round(c(rnd)), nullptr, nullptr});
             gpoint p = picked(v, v.col, v.row);
-            s.spots.push_back({p.x, p.y, 41, nullptr, nullptr});
-            s.spots.push_back({p.x, p.y, 42, nullptr, nullptr});   // two reports of one point
-            s.spots.push_back({p.x + 1, p.y, 43, nullptr, nullptr});
+            s.pts.push_back({41, p.x, p.y, nullptr, nullptr});
+            s.pts.push_back({42, p.x, p.y, nullptr, nullptr});   // two reports of one point
+            s.pts.push_back({43, p.x + 1, p.y, nullptr, nullptr});
             s.chosen = 5;
             std::vector<cell> cells;
             draw(s, v, cells);
             int shown = 0;
-            for (const spot& p : s.spots) {
+            for (const pic::point& q : s.pts) {
                 int col, row;
-                if (!cellof(v, p.x, p.y, &col, &row)) continue;
+                if (!cellof(v, q.x, q.y, &col, &row)) continue;
                 ++shown;
                 const cell& x = cells[static_cast<std::size_t>(row * g.cols + col)];
-                EXPECT_EQ(x.ink, i_point) << p.number;
+                EXPECT_EQ(x.ink, i_point) << q.n;
                 EXPECT_EQ(x.label, 0) << "a number never covers a point";
             }
             EXPECT_GT(shown, 0);
@@ -169,8 +169,8 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
     for (int k = 0; k < 4; ++k) sets.push_back(valuestring(triangulation(rnd, 40 + 60 * k, 1000, 999)));
     std::uniform_int_distribution<int> c(0, 1000);
     for (const std::string& values : sets) {
-        viewcalc calc(values, {});
-        extent box = graphbox(values.c_str());
+        calculation calc(values);
+        pic::extent box = pic::makescene(values.c_str()).box;
         int sides = 0;
         for (int q = 0; q < 12; ++q) {
             // Whole numbers, as the reports write them.
@@ -180,22 +180,22 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
             list_rebro* rt = nullptr;
             treesearch(root_tree, x, y, &lt, &rt);
             calc.locate(x, y);
-            std::vector<spot> spots = readspots(calc.first, calc.rows);
-            ASSERT_EQ(spots.size(), static_cast<std::size_t>(q + 1));
-            ASSERT_EQ(spots.back().lt, lt);
-            ASSERT_EQ(spots.back().rt, rt);
-            scene s;
-            s.segs = basescene(values.c_str(), box);
-            answers(spots.back(), s.segs);
+            pic::scene sc = pic::makescene(values.c_str());
+            ASSERT_EQ(sc.pts.size(), static_cast<std::size_t>(q + 1));
+            ASSERT_EQ(sc.pts.back().lt, lt);
+            ASSERT_EQ(sc.pts.back().rt, rt);
+            plot s;
+            s.segs = lines(sc);
+            answers(sc, sc.pts.back(), s.segs);
             viewer v{braille, {}, 0, 0};
             fit(v, box.x0, box.y0, box.x1, box.y1);
             std::vector<cell> cells;
             draw(s, v, cells);
             for (int j = 0; j < braille.rows * 4; ++j)
                 for (int i = 0; i < braille.cols * 2; ++i) {
-                    const cell& x = cells[static_cast<std::size_t>(j / 4 * braille.cols + i / 2)];
-                    if (!lit(cells, v, i, j) || (x.ink != i_left && x.ink != i_right)) continue;
-                    const list_rebro* e = x.ink == i_left ? lt : rt;
+                    const cell& at = cells[static_cast<std::size_t>(j / 4 * braille.cols + i / 2)];
+                    if (!lit(cells, v, i, j) || (at.ink != i_left && at.ink != i_right)) continue;
+                    const list_rebro* e = at.ink == i_left ? lt : rt;
                     ASSERT_NE(e, nullptr) << "a boundary drawn where the search found none";
                     // A cell takes its strongest ink for all its dots: one of them is on the edge.
                     double best = INFINITY;
@@ -212,44 +212,75 @@ TEST(ViewDraw, HighlightedEdgesAreTheSearchsAnswers) {
     }
 }
 
-TEST(ViewCamera, ZoomAndPanKeepThePointUnderTheCursor) {
+// The cursor stands on a whole-numbered point, and its cell is that point's cell, where a
+// point there is drawn: at every zoom from the whole graph to 64 times nearer (and past),
+// after a jump, a zoom and a move (past the grid's edge for most). A move goes by cells
+// where cells span a unit or more, else by units.
+TEST(ViewCamera, TheCursorIsWhereItsPointIsDrawn) {
     struct turn {
-        int col, row;      // the cursor's cell when the zoom begins
+        int col, row;      // the cell jumped to before the zoom
         double f;
-        int dcol, drow;    // then a move, past the grid's edge for most
+        int dcol, drow;    // then a move
     };
     const turn table[] = {{39, 9, 2, 0, 0}, {0, 0, 2, -5, -5}, {77, 17, 0.5, 10, 3}, {10, 3, 8, -100, 40},
-                          {60, 12, 1.0 / 64, 1, -1}, {39, 9, 4096, 300, -300}};
+                          {60, 12, 1.0 / 64, 1, -1}, {39, 9, 4096, 300, -300}, {39, 9, 32, 1, 0},
+                          {5, 15, 64, 0, -1}, {70, 2, 16, -6, 6}};
+    auto holds = [](const viewer& v, const char* what) {
+        ASSERT_EQ(v.at.x, std::round(v.at.x)) << what;
+        ASSERT_EQ(v.at.y, std::round(v.at.y)) << what;
+        int col = -1, row = -1;
+        ASSERT_TRUE(cellof(v, v.at.x, v.at.y, &col, &row)) << what;
+        EXPECT_EQ(col, v.col) << what << ": the cursor's cell and its point's";
+        EXPECT_EQ(row, v.row) << what << ": the cursor's cell and its point's";
+        plot s;
+        s.pts.push_back({1, v.at.x, v.at.y, nullptr, nullptr});
+        std::vector<cell> cells;
+        draw(s, v, cells);
+        EXPECT_EQ(cells[static_cast<std::size_t>(v.row * v.g.cols + v.col)].ink, i_point) << what;
+    };
     for (const grid& g : {braille, halves})
-        for (const turn& t : table) {
-            viewer v{g, {}, 0, 0};
-            fit(v, 0, 0, 1000, 1000);
-            jump(v, t.col, t.row);
-            gpoint before = cursor(v);
-            zoom(v, t.f);
-            gpoint after = cursor(v);
-            EXPECT_NEAR(after.x, before.x, 1e-9 * (1 + std::fabs(before.x)));
-            EXPECT_NEAR(after.y, before.y, 1e-9 * (1 + std::fabs(before.y)));
-            int col, row;
-            ASSERT_TRUE(cellof(v, after.x, after.y, &col, &row));
-            EXPECT_EQ(col, t.col);
-            EXPECT_EQ(row, t.row);
-            // The move goes on in graph units, the view following by whole cells; the cursor
-            // stays on the grid and its cell shows its point.
-            double cw = g.dw * v.cam.u, ch = g.dh * v.cam.u;
-            move(v, t.dcol, t.drow);
-            gpoint moved = cursor(v);
-            EXPECT_NEAR(moved.x, after.x + t.dcol * cw, 1e-6 * cw);
-            EXPECT_NEAR(moved.y, after.y - t.drow * ch, 1e-6 * ch);
-            ASSERT_TRUE(cellof(v, moved.x, moved.y, &col, &row));
-            EXPECT_EQ(col, v.col);
-            EXPECT_EQ(row, v.row);
-            EXPECT_TRUE(v.col >= 0 && v.col < g.cols && v.row >= 0 && v.row < g.rows);
-        }
+        for (const double box : {1000.0, 90.0, 20.0})
+            for (const turn& t : table) {
+                viewer v{g, {}, 0, 0};
+                fit(v, 0, 0, box, box);
+                holds(v, "fit");
+                jump(v, t.col, t.row);
+                holds(v, "jump");
+                gpoint before = cursor(v);
+                int col = v.col, row = v.row;
+                zoom(v, t.f);
+                holds(v, "zoom");
+                EXPECT_EQ(cursor(v).x, before.x) << "the zoom keeps the cursor's point";
+                EXPECT_EQ(cursor(v).y, before.y);
+                EXPECT_EQ(v.col, col) << "and its cell";
+                EXPECT_EQ(v.row, row);
+                const double cw = g.dw * v.cam.u, ch = g.dh * v.cam.u;
+                gpoint p = cursor(v);
+                int tc = v.col + t.dcol, tr = v.row + t.drow;
+                move(v, t.dcol, t.drow);
+                holds(v, "move");
+                if (cw < 1) {
+                    EXPECT_EQ(cursor(v).x, p.x + t.dcol) << "by units where a cell spans less than one";
+                } else if (tc >= 0 && tc < g.cols) {
+                    EXPECT_EQ(v.col, tc) << "by cells";
+                }
+                if (ch < 1) {
+                    EXPECT_EQ(cursor(v).y, p.y - t.drow);
+                } else if (tr >= 0 && tr < g.rows) {
+                    EXPECT_EQ(v.row, tr);
+                }
+                if (t.dcol != 0) {
+                    EXPECT_NE(cursor(v).x, p.x) << "a move always comes to another point";
+                }
+                if (t.drow != 0) {
+                    EXPECT_NE(cursor(v).y, p.y);
+                }
+            }
 }
 
-// A click takes the whole-number point nearest the cell's centre; where a cell spans a
-// unit or more that point lies in the cell clicked, so its mark appears there.
+// A click takes the whole-number point nearest the cell's centre among those in the cell,
+// which a cell a unit wide or more holds, so its mark appears in the cell clicked; in a
+// smaller cell, the whole-number point nearest its centre.
 TEST(ViewCamera, ACellGivesTheWholePointItShows) {
     std::mt19937 rnd(9);
     std::uniform_int_distribution<int> cc(0, 77), rr(0, 17);
@@ -258,12 +289,20 @@ TEST(ViewCamera, ACellGivesTheWholePointItShows) {
             for (int k = 0; k < 200; ++k) {
                 int col = cc(rnd), row = rr(rnd);
                 gpoint c = centre(v, col, row), p = picked(v, col, row);
-                EXPECT_EQ(p.x, std::round(c.x));
-                EXPECT_EQ(p.y, std::round(c.y));
-                EXPECT_LE(std::fabs(p.x - c.x), 0.5);
-                if (g.dw * v.cam.u < 1) continue;
-                scene s;
-                s.spots.push_back({p.x, p.y, 1, nullptr, nullptr});
+                const double cw = g.dw * v.cam.u, ch = g.dh * v.cam.u;
+                EXPECT_EQ(p.x, std::round(p.x));
+                EXPECT_EQ(p.y, std::round(p.y));
+                if (cw < 1) {
+                    EXPECT_EQ(p.x, std::round(c.x));
+                }
+                if (ch < 1) {
+                    EXPECT_EQ(p.y, std::round(c.y));
+                }
+                EXPECT_LE(std::fabs(p.x - c.x), std::max(0.5, cw / 2));
+                EXPECT_LE(std::fabs(p.y - c.y), std::max(0.5, ch / 2));
+                if (cw < 1 || ch < 1) continue;
+                plot s;
+                s.pts.push_back({1, p.x, p.y, nullptr, nullptr});
                 std::vector<cell> cells;
                 draw(s, v, cells);
                 EXPECT_EQ(cells[static_cast<std::size_t>(row * g.cols + col)].ink, i_point)
@@ -293,17 +332,17 @@ TEST(ViewCamera, HomeFitsTheWholeBoxInsideTheGrid) {
 
 // The highlighted region: exactly the cells whose centres lie in the slab between its edges.
 TEST(ViewDraw, TheHighlightedRegionIsTheCellsWhoseCentresItHolds) {
-    viewcalc calc(example_values, {});
+    calculation calc(example_values);
     const list_rebro* diagonal = nullptr;
     for (const list_rebro* r = listreb; r; r = r->next)
         if (r->a->x != r->b->x) diagonal = r;
     ASSERT_NE(diagonal, nullptr);
-    const area regions[] = {{0, 20, nullptr, diagonal}, {5, 12, diagonal, nullptr}, {0, 20, nullptr, nullptr}};
+    const pic::region regions[] = {{0, 20, nullptr, diagonal}, {5, 12, diagonal, nullptr}, {0, 20, nullptr, nullptr}};
     for (const grid& g : {braille, halves})
-        for (const area& a : regions) {
+        for (const pic::region& a : regions) {
             viewer v{g, {}, 0, 0};
             fit(v, 10, 0, 30, 20);
-            scene s;
+            plot s;
             s.lit = true;
             s.region = a;
             std::vector<cell> cells;
@@ -312,8 +351,8 @@ TEST(ViewDraw, TheHighlightedRegionIsTheCellsWhoseCentresItHolds) {
             for (int r = 0; r < g.rows; ++r)
                 for (int c = 0; c < g.cols; ++c) {
                     gpoint p = centre(v, c, r);
-                    bool want = a.lo <= p.y && p.y <= a.hi && (!a.l || p.x >= xat(a.l, p.y)) &&
-                                (!a.r || p.x <= xat(a.r, p.y));
+                    bool want = a.lo <= p.y && p.y <= a.hi && (!a.l || p.x >= pic::xat(a.l, p.y)) &&
+                                (!a.r || p.x <= pic::xat(a.r, p.y));
                     EXPECT_EQ(cells[static_cast<std::size_t>(r * g.cols + c)].region, want) << c << "," << r;
                     in += want;
                 }

@@ -29,8 +29,8 @@ int attrat(int row, int col) { return vid_mem[row * 160 + col * 2 + 1]; }
 // Each kind of line drawn where it is alone in its cells: steep and shallow edges, a cut
 // and a dropped edge across the middle, the two boundaries of a point, steep and shallow,
 // and a ray.
-scene lines() {
-    scene s;
+plot segments() {
+    plot s;
     s.segs = {
         {10, 0, 12, 100, i_edge, d_solid},   {20, 90, 60, 100, i_edge, d_solid},
         {0, 50, 40, 50, i_cut, d_dotted},    {50, 30, 90, 30, i_drop, d_dashed},
@@ -51,7 +51,7 @@ TEST(ViewLook, LinesAreToldApartByShapeWithoutColours) {
             fit(v, 0, 0, 100, 100);
             jump(v, 0, 0);   // the cursor on an empty cell in a corner
             std::vector<cell> cells;
-            draw(lines(), v, cells);
+            draw(segments(), v, cells);
             clear_wide();
             putcells(cells, v, top, left, m, mono);
             // The glyphs (and attributes) each ink's cells show, the cursor's cell left out.
@@ -99,8 +99,8 @@ TEST(ViewLook, PlainCharactersAreAscii) {
     viewer v{grid{78, 18, 1, 2}, {}, 0, 0};
     fit(v, 0, 0, 100, 100);
     std::vector<cell> cells;
-    scene s = lines();
-    s.spots = {{30, 60, 1, nullptr, nullptr}};
+    plot s = segments();
+    s.pts = {{1, 30, 60, nullptr, nullptr}};
     s.chosen = 0;
     draw(s, v, cells);
     for (bool mono : {true, false}) {

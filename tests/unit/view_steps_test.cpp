@@ -13,7 +13,7 @@
 #include "geometry/order.h"
 #include "picture/viewparts.h"
 #include "tests/support/edgesets.h"
-#include "tests/support/viewcalc.h"
+#include "tests/support/calctext.h"
 
 namespace {
 using viewpic::step;
@@ -37,7 +37,7 @@ std::vector<std::pair<float, float>> probes(std::mt19937& g, const std::vector<s
     for (std::size_t k = 0; k < es.size() && k < 60; ++k) {
         const seg& s = es[k];
         p.push_back({float(s.x0), float(s.y0)});
-        p.push_back({(s.x0 + s.x1) / 2.0f, (s.y0 + s.y1) / 2.0f});
+        p.push_back({float(s.x0 + s.x1) / 2.0f, float(s.y0 + s.y1) / 2.0f});
         p.push_back({float(ci(g)), float(s.y1)});
     }
     return p;
@@ -62,21 +62,21 @@ void check(const std::vector<seg>& es, bool literal, std::mt19937& g) {
         int i = 0;   // the same node in the descent array
         for (const step& s : steps) {
             ASSERT_EQ(s.node, k) << "the path leaves the tree at " << x << "," << y;
-            const viewpic::area& a = s.region;
+            const pic::region& a = s.region;
             EXPECT_TRUE(a.lo <= y && y <= a.hi);
             if (k->reb) {
-                double xe = viewpic::xat(k->reb, y);
+                double xe = pic::xat(k->reb, y);
                 if (std::fabs(x - xe) > 1e-3) {
                     EXPECT_EQ(s.right, x > xe) << x << "," << y;
                 }
             } else {
                 EXPECT_EQ(s.right, y > k->y);
             }
-            if (a.l && std::fabs(x - viewpic::xat(a.l, y)) > 1e-3) {
-                EXPECT_GT(x, viewpic::xat(a.l, y));
+            if (a.l && std::fabs(x - pic::xat(a.l, y)) > 1e-3) {
+                EXPECT_GT(x, pic::xat(a.l, y));
             }
-            if (a.r && std::fabs(x - viewpic::xat(a.r, y)) > 1e-3) {
-                EXPECT_LT(x, viewpic::xat(a.r, y));
+            if (a.r && std::fabs(x - pic::xat(a.r, y)) > 1e-3) {
+                EXPECT_LT(x, pic::xat(a.r, y));
             }
             if (flat) {
                 ASSERT_GE(i, 0);
@@ -113,7 +113,7 @@ TEST(ViewSteps, TheDescentIsTheSearchNodeByNode) {
 }
 
 TEST(ViewSteps, TheStepsSayWhatWasDecided) {
-    viewcalc calc(example_values, {});
+    calculation calc(example_values);
     struct probe {
         float x, y;
         std::vector<const char*> words;
@@ -141,7 +141,7 @@ TEST(ViewSteps, TheStepsSayWhatWasDecided) {
 
 // A median node's words: its number in the descent, its height, the point's side.
 TEST(ViewSteps, AMedianNodeSaysItsHeight) {
-    viewcalc calc("2\1" "0\1" "0\1" "0\1" "40\1" "5\1" "10\1" "5\1" "20\1", {});
+    calculation calc("2\1" "0\1" "0\1" "0\1" "40\1" "5\1" "10\1" "5\1" "20\1");
     int medians = 0;
     for (float y : {3.0f, 35.0f, 10.0f, 20.0f, 15.0f}) {
         const list_rebro* lt = nullptr;

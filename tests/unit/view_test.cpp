@@ -88,7 +88,7 @@ viewpic::viewer opened() {
     change_flag = 1;
     viewpic::dotmode m = viewpic::dotmode_now();
     viewpic::viewer v{m == viewpic::m_braille ? viewpic::grid{78, 18, 2, 4} : viewpic::grid{78, 18, 1, 2}, {}, 0, 0};
-    viewpic::extent b = viewpic::graphbox(dsyms);
+    pic::extent b = pic::makescene(dsyms).box;
     viewpic::fit(v, b.x0, b.y0, b.x1, b.y1);
     return v;
 }
@@ -116,9 +116,12 @@ bool no_wide_cells() {
 
 TEST_F(View, EnterAppendsTheDialogsReportAndEscGivesThePageBack) {
     viewpic::viewer v = opened();
-    viewpic::gpoint p = viewpic::picked(v, v.col, v.row);
-    // The cursor moved before Enter: two cells right, one up.
-    viewpic::gpoint q = viewpic::picked(v, v.col + 2, v.row - 1);
+    viewpic::gpoint p = viewpic::cursor(v);
+    // The cursor moved before Enter: two right, one up.
+    viewpic::move(v, 1, 0);
+    viewpic::move(v, 1, 0);
+    viewpic::move(v, 0, -1);
+    viewpic::gpoint q = viewpic::cursor(v);
     outcome by_dialog = run(first + std::vector<int>{k_enter} + dialog(int(p.x), int(p.y)) +
                             std::vector<int>{k_enter} + dialog(int(q.x), int(q.y)));
     change_flag = 1;
@@ -133,7 +136,8 @@ TEST_F(View, AClickLocatesThePointOfItsCell) {
     const int cells[][2] = {{5, 3}, {70, 15}, {39, 9}};
     std::vector<int> dialogs = first, clicks = first + std::vector<int>{viewlatin};
     for (const auto& c : cells) {
-        viewpic::gpoint p = viewpic::picked(v, c[0], c[1]);
+        viewpic::jump(v, c[0], c[1]);   // as the click moves the cursor
+        viewpic::gpoint p = viewpic::cursor(v);
         if (p.x < 0 || p.y < 0) continue;   // the dialog takes no negative numbers
         dialogs = dialogs + std::vector<int>{k_enter} + dialog(int(p.x), int(p.y));
         clicks.push_back(mouse_code(m_click, 2 + c[1], 1 + c[0]));
@@ -173,7 +177,7 @@ TEST_F(View, AnEndingInsideTheViewFindsThePageAsItWas) {
 // the menu. The report is the one the dialog appends from the results view.
 TEST_F(View, TheMenuItemOpensTheViewAndEscReturnsToTheMenu) {
     viewpic::viewer v = opened();
-    viewpic::gpoint p = viewpic::picked(v, v.col, v.row);
+    viewpic::gpoint p = viewpic::cursor(v);
     run(first + std::vector<int>{k_esc});
     EXPECT_STREQ(calc_flags, "101");
     change_flag = 0;

@@ -1,25 +1,19 @@
-// The picture's model: the edges the graph dropped, the located points of the results
-// text, the regions and median cuts of the search tree, and the frame around it all.
+// The scene of a calculation read from the model, the tree, the value string and the record
+// of what was found: the regions and cuts of the tree, the dropped edges, the located
+// points, the graph's extent and the frame.
+#include "picture/scene.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <tuple>
 
-#include "platform/cp866.h"
-#include "picture/svgparts.h"
+#include "geometry/located.h"
 #include "textmem/values.h"
 
-namespace svgpic {
-double xat(const list_rebro* e, double y) {
-    double ax = e->a->x, ay = e->a->y, bx = e->b->x, by = e->b->y;
-    return ax + (y - ay) * (bx - ax) / (by - ay);
-}
-
-double side(const frame& f, const list_rebro* e, double y, bool left) {
-    return e ? xat(e, y) : left ? f.x0 : f.x1;
-}
-
+namespace pic {
+namespace {
 // The edges of the value string read as the preprocessing reads them; those the graph
 // leaves out (horizontal ones, and any edge given again after its first time) are kept.
 std::vector<dropped> readdropped(const char* values) {
@@ -41,59 +35,32 @@ std::vector<dropped> readdropped(const char* values) {
     return d;
 }
 
-// The points of the reports in the results text: a line that starts with the report's
-// heading, then the two whole numbers.
-std::vector<qpoint> readpoints(const list* text, int rows) {
-    std::vector<qpoint> q;
-    const char* head = "Локализация точки"_cp;
-    const std::size_t hn = std::strlen(head);
-    for (int n = 0; text && n < rows; ++n, text = text->next) {
-        char s[79];
-        for (int k = 0; k < 78; ++k) s[k] = static_cast<char>(text->dat[k].ch);
-        s[78] = 0;
-        std::size_t i = 0;
-        while (i < 78 && s[i] == ' ') ++i;
-        if (std::strncmp(s + i, head, hn) != 0) continue;
-        i += hn;
-        long v[2];
-        int got = 0;
-        for (; got < 2; ++got) {
-            while (i < 78 && s[i] == ' ') ++i;
-            bool neg = i < 78 && s[i] == '-';
-            if (neg) ++i;
-            if (i >= 78 || s[i] < '0' || s[i] > '9') break;
-            long x = 0;
-            while (i < 78 && s[i] >= '0' && s[i] <= '9' && x < 100000000) x = x * 10 + (s[i++] - '0');
-            v[got] = neg ? -x : x;
-        }
-        if (got < 2) continue;
-        qpoint p{static_cast<float>(v[0]), static_cast<float>(v[1]), nullptr, nullptr};
-        list_rebro* lt = nullptr;
-        list_rebro* rt = nullptr;
-        treesearch(root_tree, p.x, p.y, &lt, &rt);
-        p.lt = lt;
-        p.rt = rt;
-        q.push_back(p);
-    }
-    return q;
-}
-
 // Every empty child of the tree is one region; a median node cuts its region at its
 // height, an edge node splits it into what lies left and right of its edge.
-void walk(const list_knots* k, region g, const frame& f, std::vector<region>& traps,
-          std::vector<cut>& cuts) {
+void walk(const list_knots* k, region g, scene& s) {
     if (!k) {
-        traps.push_back(g);
+        s.regions.push_back(g);
         return;
     }
     if (k->reb) {
-        walk(k->left, {g.lo, g.hi, g.l, k->reb}, f, traps, cuts);
-        walk(k->right, {g.lo, g.hi, k->reb, g.r}, f, traps, cuts);
+        walk(k->left, {g.lo, g.hi, g.l, k->reb}, s);
+        walk(k->right, {g.lo, g.hi, k->reb, g.r}, s);
         return;
     }
-    cuts.push_back({k->y, side(f, g.l, k->y, true), side(f, g.r, k->y, false)});
-    walk(k->left, {g.lo, k->y, g.l, g.r}, f, traps, cuts);
-    walk(k->right, {k->y, g.hi, g.l, g.r}, f, traps, cuts);
+    s.cuts.push_back({k->y, side(s.f, g.l, k->y, true), side(s.f, g.r, k->y, false)});
+    walk(k->left, {g.lo, k->y, g.l, g.r}, s);
+    walk(k->right, {k->y, g.hi, g.l, g.r}, s);
+}
+
+extent graphbox(const std::vector<dropped>& drop) {
+    extent b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    auto add = [&b](double x, double y) {
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    };
+    for (const list_vershina* v = listver; v; v = v->next) add(v->x, v->y);
+    for (const dropped& d : drop) add(d.x0, d.y0), add(d.x1, d.y1);
+    if (b.x0 > b.x1) return {0, 0, 10, 10};
+    return b;
 }
 
 // The frame: the graph's band between two sides a margin outside its vertices and the
@@ -102,7 +69,7 @@ void walk(const list_knots* k, region g, const frame& f, std::vector<region>& tr
 // larger side beyond it, are taken in, so they are drawn where they are; any point
 // farther cannot shrink the graph to less than half of the frame, and is drawn on its
 // border instead.
-frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts) {
+frame makeframe(const std::vector<dropped>& drop, const std::vector<point>& pts) {
     frame f{INFINITY, -INFINITY, INFINITY, -INFINITY, listreb != nullptr};
     auto add = [&f](double x, double y) {
         f.x0 = std::min(f.x0, x);
@@ -123,12 +90,12 @@ frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts
         if (inband(d.y1)) add(d.x1, d.y1);
     }
     if (f.x0 > f.x1)
-        for (const qpoint& p : pts) add(p.x, p.y);
+        for (const point& p : pts) add(p.x, p.y);
     if (f.x0 > f.x1) f.x0 = f.x1 = 0;
     if (f.y0 > f.y1) f.y0 = f.y1 = 0;
     const double reach = 0.5 * std::max(f.x1 - f.x0, f.y1 - f.y0);
     const frame g = f;
-    for (const qpoint& p : pts) {
+    for (const point& p : pts) {
         bool near = g.x0 - reach <= p.x && p.x <= g.x1 + reach;
         if (f.band ? inband(p.y) && near : near && g.y0 - reach <= p.y && p.y <= g.y1 + reach)
             add(p.x, p.y);
@@ -144,8 +111,56 @@ frame makeframe(const std::vector<dropped>& drop, const std::vector<qpoint>& pts
     }
     return f;
 }
+}  // namespace
+
+scene makescene(const char* values) {
+    scene s;
+    s.drop = readdropped(values);
+    s.box = graphbox(s.drop);
+    for (const found& f : foundall())
+        s.pts.push_back({static_cast<int>(s.pts.size()) + 1, f.x, f.y, f.lt, f.rt});
+    s.f = makeframe(s.drop, s.pts);
+    if (s.f.band) walk(root_tree, {s.f.y0, s.f.y1, nullptr, nullptr}, s);
+    return s;
+}
+
+double xat(const list_rebro* e, double y) {
+    double ax = e->a->x, ay = e->a->y, bx = e->b->x, by = e->b->y;
+    return ax + (y - ay) * (bx - ax) / (by - ay);
+}
+
+double side(const frame& f, const list_rebro* e, double y, bool left) {
+    return e ? xat(e, y) : left ? f.x0 : f.x1;
+}
+
+bool inside(const region& a, double x, double y) {
+    return a.lo <= y && y <= a.hi && (!a.l || x >= xat(a.l, y)) && (!a.r || x <= xat(a.r, y));
+}
 
 bool inframe(const frame& f, double x, double y) {
     return f.x0 <= x && x <= f.x1 && f.y0 <= y && y <= f.y1;
 }
-}  // namespace svgpic
+
+std::vector<ray> rays(const frame& f, const point& p, double from) {
+    std::vector<ray> r;
+    if (!f.band || p.y < f.y0 || p.y > f.y1) return r;
+    if (p.lt)
+        r.push_back({from, xat(p.lt, p.y), p.y, true, true});
+    else if (from > f.x0)
+        r.push_back({from, f.x0, p.y, true, false});
+    if (p.rt)
+        r.push_back({from, xat(p.rt, p.y), p.y, false, true});
+    else if (from < f.x1)
+        r.push_back({from, f.x1, p.y, false, false});
+    return r;
+}
+
+std::string whole(double v) {
+    double t = std::trunc(v);
+    if (!std::isfinite(t)) t = 0;
+    t += 0.0;   // no "-0"
+    char b[40];
+    auto r = std::to_chars(b, b + sizeof b, t, std::chars_format::fixed, 0);
+    return std::string(b, r.ptr);
+}
+}  // namespace pic
