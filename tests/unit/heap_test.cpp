@@ -2,8 +2,8 @@
 // the kernel offers huge pages the advice is taken, a large block then costs a page fault
 // per 2 MB instead of one per 4 KB page, and a block released and asked for again costs
 // none; under a limit of the address space or the data below eight times the room nothing
-// changes. Each run in a child, since the advice changes the C library's heap for the whole
-// process.
+// changes. Each run in a fresh process of its own, since the advice changes the C library's
+// heap for the whole process and takes effect on a heap as a program has it at its start.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -49,36 +49,59 @@ struct seen {
     bool intact = false; // both blocks read back what was written
 };
 
-// In a child: the limit (RLIMIT_AS or RLIMIT_DATA, -1 for none) set to `cap` bytes,
-// heap_huge(room) when asked, then two blocks written one after the other.
+// One run, in a process of its own: the limit (RLIMIT_AS or RLIMIT_DATA, -1 for none) set
+// to `cap` bytes, heap_huge(room) when asked, then two blocks written one after the other;
+// what it saw written to the file descriptor fd.
+[[noreturn]] void runhere(int limit, rlim_t cap, bool ask, std::size_t room, int fd) {
+    seen s;
+    if (limit >= 0) {
+        rlimit r{};
+        r.rlim_cur = r.rlim_max = cap;
+        if (setrlimit(limit, &r) != 0) _exit(6);
+    }
+    if (ask) s.advised = heap_huge(room);
+    bool intact = true;
+    for (long* count : {&s.first, &s.again}) {
+        long f0 = faults();
+        auto* b = static_cast<unsigned char*>(std::malloc(block));
+        if (!b) _exit(3);
+        keep(b);
+        std::memset(b, 0x5a, block);
+        keep(b);
+        *count = faults() - f0;
+        intact = intact && b[0] == 0x5a && b[block / 2] == 0x5a && b[block - 1] == 0x5a;
+        std::free(b);
+    }
+    s.intact = intact;
+    if (write(fd, &s, sizeof s) != sizeof s) _exit(4);
+    _exit(0);
+}
+
+// The program calls heap_huge at its start, on a heap nothing has used yet; a child forked
+// from this process would inherit a heap that earlier tests have grown and left with free
+// stretches. So the run goes in the test program started again, with the run's settings in
+// ZOK_HEAP_RUN, and this takes them before main and any test.
+[[maybe_unused]] const bool child = [] {
+    const char* e = std::getenv("ZOK_HEAP_RUN");
+    if (!e) return false;
+    int limit = -1, ask = 0, fd = -1;
+    unsigned long long cap = 0, room = 0;
+    if (std::sscanf(e, "%d %llu %d %llu %d", &limit, &cap, &ask, &room, &fd) != 5) _exit(7);
+    runhere(limit, static_cast<rlim_t>(cap), ask != 0, static_cast<std::size_t>(room), fd);
+}();
+
 seen run(int limit, rlim_t cap, bool ask, std::size_t room) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        seen s;
-        if (limit >= 0) {
-            rlimit r{};
-            r.rlim_cur = r.rlim_max = cap;
-            if (setrlimit(limit, &r) != 0) _exit(6);
-        }
-        if (ask) s.advised = heap_huge(room);
-        bool intact = true;
-        for (long* count : {&s.first, &s.again}) {
-            long f0 = faults();
-            auto* b = static_cast<unsigned char*>(std::malloc(block));
-            if (!b) _exit(3);
-            keep(b);
-            std::memset(b, 0x5a, block);
-            keep(b);
-            *count = faults() - f0;
-            intact = intact && b[0] == 0x5a && b[block / 2] == 0x5a && b[block - 1] == 0x5a;
-            std::free(b);
-        }
-        s.intact = intact;
-        if (write(fds[1], &s, sizeof s) != sizeof s) _exit(4);
-        _exit(0);
+        char spec[128];
+        std::snprintf(spec, sizeof spec, "%d %llu %d %llu %d", limit, static_cast<unsigned long long>(cap),
+                      ask ? 1 : 0, static_cast<unsigned long long>(room), fds[1]);
+        setenv("ZOK_HEAP_RUN", spec, 1);
+        execl("/proc/self/exe", "unit_tests", static_cast<char*>(nullptr));
+        _exit(5);
     }
     close(fds[1]);
     seen s;
