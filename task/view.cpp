@@ -137,14 +137,11 @@ void show() {
     const viewframe::look k{st.mode, st.mono};
     if (screen() == s_build) {
         buildshow(st.build, st.v, st.sc, st.base, k, st.cells);
-        goto_xy(top + st.v.row, left + st.v.col);
         return;
     }
     if (screen() == s_tree) {
         treeshow(st.tree, st.sc, st.base, walkof(), k);
         status(comment().c_str());
-        int col, row;
-        if (cellof(st.tree.v, st.tree.s, st.tree.v.chosen, &col, &row)) goto_xy(top + row, left + col);
         return;
     }
     viewframe::frame("  Схема  "_cp, "");

@@ -2,6 +2,7 @@
 // keys through it, and each step drawn and named.
 #include "task/viewbuild.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/keys.h"
@@ -75,24 +76,24 @@ bool buildopen(buildscreen& b, int node) {
 
 bool buildkey(buildscreen& b, int c, viewer& v, const pic::scene& sc) {
     const int n = steps(b);
+    double f = 0;   // a zoom, around the step's place
     switch (c) {
     case k_space: case k_right: if (b.at < n) ++b.at; break;
     case k_left: if (b.at > 0) --b.at; break;
     case k_home: b.at = 0; break;
     case k_end: b.at = n - 1; break;
-    case '+': case '=': zoom(v, 2); return true;
-    case '-': case '_': zoom(v, 0.5); return true;
-    case k_up: move(v, 0, -1); return true;
-    case k_down: move(v, 0, 1); return true;
-    case k_cleft: move(v, -viewframe::bigstep, 0); return true;
-    case k_cright: move(v, viewframe::bigstep, 0); return true;
-    case k_pgup: case k_cup: move(v, 0, -viewframe::bigstep); return true;
-    case k_pgdn: case k_cdown: move(v, 0, viewframe::bigstep); return true;
+    case '+': case '=': f = 2; break;
+    case '-': case '_': f = 0.5; break;
     default:
         if (!is_mouse(c) || mouse_of(c).kind == m_click) return false;
-        zoom(v, mouse_of(c).kind == m_wheelup ? 2 : 0.5);
-        return true;
+        f = mouse_of(c).kind == m_wheelup ? 2 : 0.5;
+        break;
     }
+    if (f != 0 && b.at < n) {
+        gpoint p = focus(buildpic::stepof(b.log, b.reg, sc.f, b.at));
+        bring(v, std::round(p.x), std::round(p.y));
+    }
+    if (f != 0) zoom(v, f);
     follow(b, v, sc);
     return true;
 }
@@ -135,7 +136,9 @@ void buildshow(const buildscreen& b, const viewer& v, const pic::scene& sc, cons
     draw(p, v, cells);
     if (b.at < n) numbers(s, v, cells);
     viewframe::frame(title.c_str(), caption);
-    putcells(cells, v, viewframe::top, viewframe::left, k.mode, k.mono);
+    putcells(cells, v, viewframe::top, viewframe::left, k.mode, k.mono, false);
     status(comment.c_str());
-    bottom(" Esc-конец  Space,Right-дальше  Left-назад  Home,End-первый,последний"_cp);
+    bottom(" Esc-конец  Space,Right-дальше  Left-назад  Home,End-первый,последний  +,-"_cp);
+    // The terminal's cursor after the caption, out of the picture's way.
+    goto_xy(viewframe::top + viewframe::rows, viewframe::left + 2 + std::min(static_cast<int>(caption.size()), viewframe::cols - 6));
 }

@@ -21,11 +21,11 @@ struct buildscreen {
 // graph has no edge.
 bool buildopen(buildscreen& b, int node = 0);
 // The screen's keys: Space and Right on, Left back, Home and End the first and the last
-// step, and the picture's zoom and moves; a step out of sight is brought into view. False
-// for a key the screen does not take.
+// step, + and - (and the wheel) nearer and farther around the step; a step out of sight is
+// brought into view. False for a key the screen does not take.
 bool buildkey(buildscreen& b, int c, viewpic::viewer& v, const pic::scene& sc);
-// The step in the frame (base: the scene's lines in the view's inks), the printout line of
-// its node in the comment window, the screen's keys on the key-hint line.
+// The step in the frame (base: the scene's lines in the view's inks; no cursor), the
+// printout line of its node in the comment window, the screen's keys on the key-hint line.
 void buildshow(const buildscreen& b, const viewpic::viewer& v, const pic::scene& sc,
                const std::vector<viewpic::segment>& base, const viewframe::look& k, std::vector<viewpic::cell>& cells);
 int buildnode(const buildscreen& b);   // the node of the step shown, 0 when the tree is complete

@@ -76,15 +76,17 @@ bool treekey(treescreen& t, int c) {
     case k_down: go(v, t.s, go_down); break;
     case k_left: go(v, t.s, go_left); break;
     case k_right: go(v, t.s, go_right); break;
-    case k_enter: fold(v, t.s); break;
-    case '*': unfoldall(v, t.s); break;
+    case k_enter: fold(v, t.s), t.folded = true; break;
+    case '*': unfoldall(v, t.s), t.folded = true; break;
     case k_home: choose(v, t.s, 0); break;
     case k_pgup: case k_cup: scroll(v, 0, -v.rows / 2); break;
     case k_pgdn: case k_cdown: scroll(v, 0, v.rows / 2); break;
     case k_cleft: scroll(v, -v.cols / 2, 0); break;
     case k_cright: scroll(v, v.cols / 2, 0); break;
-    case '+': case '=': setzoom(v, t.s, v.zoom - 1); break;
-    case '-': case '_': setzoom(v, t.s, v.zoom + 1); break;
+    case '+': case '=': case '-': case '_':
+        setzoom(v, t.s, v.zoom + (c == '+' || c == '=' ? -1 : 1));
+        if (!t.folded) fitfolds(v, t.s), choose(v, t.s, v.chosen);
+        break;
     default: {
         if (!is_mouse(c)) return false;
         mouse_at m = mouse_of(c);
@@ -163,4 +165,10 @@ void treeshow(treescreen& t, const pic::scene& sc, const std::vector<segment>& b
         write_wide(viewframe::top + viewframe::rows, divider, 0xCF, 31, 0);
     putcells(t.pcells, t.pic, viewframe::top, pleft, k.mode, k.mono, false);
     bottom(" Esc-назад  Navi-узел  Enter-свернуть  Space-шаги  +,- вид  П-построение"_cp);
+    // The terminal's cursor just after the chosen node's label, which it would hide.
+    int col, row;
+    if (cellof(t.v, t.s, t.v.chosen, &col, &row)) {
+        col = std::min(col + (t.v.zoom == z_labels ? t.v.lay.w[at(t.v.chosen)] : 1), t.v.cols - 1);
+        goto_xy(viewframe::top + row, viewframe::left + col);
+    }
 }

@@ -17,6 +17,7 @@ struct treescreen {
     std::vector<treepic::tcell> tcells;
     std::vector<viewpic::cell> pcells;
     int follown = 0, followat = -1;      // the point and the step the chosen node last followed
+    bool folded = false;                 // the user has folded or unfolded: zooms keep the folds
 };
 
 // The view's chosen point (none: no point chosen) and where its walk is: its descent and
@@ -32,11 +33,13 @@ struct walkview {
 bool treeopen(treescreen& t, const char* values, const pic::scene& sc, const viewframe::look& k);
 void treechoose(treescreen& t, int node);   // node counted from 1, as the printout numbers it
 // The screen's keys: the arrows from node to node, Enter folds or unfolds the chosen node,
-// * unfolds all, Home the root, PgUp, PgDn and Ctrl + Left, Right scroll, + and - zoom; a
-// click chooses a node, the wheel scrolls. False for a key the screen does not take.
+// * unfolds all, Home the root, PgUp, PgDn and Ctrl + Left, Right scroll, + and - zoom (the
+// tree folded to fit each zoom until the user folds); a click chooses a node, the wheel
+// scrolls. False for a key the screen does not take.
 bool treekey(treescreen& t, int c);
 // The tree and the picture in the frame, the walk's nodes marked (the chosen node follows
-// its step), where the view stands in the caption, the keys on the key-hint line.
+// its step), where the view stands in the caption, the keys on the key-hint line, the
+// terminal's cursor beside the chosen node.
 void treeshow(treescreen& t, const pic::scene& sc, const std::vector<viewpic::segment>& base, const walkview& w,
               const viewframe::look& k);
 // The chosen node's number and its printout line, for the comment window (CP866).
