@@ -53,6 +53,8 @@ struct state {
 };
 state st;
 
+int screen() { return st.screens.back(); }
+
 // The scene of the model and the record, as it is now.
 void rebuild() {
     st.sc = pic::makescene(st.values);
@@ -112,7 +114,7 @@ std::string comment() {
         return head + answertext(st.lt, st.rt);
     }
     if (!st.note.empty()) return st.note;
-    if (st.screens.back() == s_tree) return treecomment(st.tree);
+    if (screen() == s_tree) return treecomment(st.tree);
     gpoint c = cursor(st.v);
     std::string t = "Курсор: x = "_cp + whole(c.x) + ", y = " + whole(c.y);
     for (const pic::point& p : st.sc.pts) {
@@ -122,8 +124,6 @@ std::string comment() {
     }
     return t;
 }
-
-int screen() { return st.screens.back(); }
 
 walkview walkof() {
     walkview w;

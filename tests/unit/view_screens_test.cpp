@@ -354,3 +354,20 @@ TEST_F(ViewScreens, ChoosingANodeShowsItsRegion) {
     int top = *below.begin();
     EXPECT_GT(top, *all.begin()) << "nothing lit above the cut at 60";
 }
+
+// A click on a node's label chooses that node; one on the picture beside the tree leaves
+// the choice as it was.
+TEST_F(ViewScreens, AClickChoosesANode) {
+    shown root = after(hole, holepoints, {treekey});
+    const std::string want = cp866::from_utf8("р3");
+    int col = -1;
+    for (int y = 1; y <= 48 && col < 0; ++y)
+        if (root.page[static_cast<std::size_t>(4 * 160 + y * 2)] == static_cast<unsigned char>(want[0]) &&
+            root.page[static_cast<std::size_t>(4 * 160 + y * 2 + 2)] == static_cast<unsigned char>(want[1]))
+            col = y;
+    ASSERT_GE(col, 0) << root.text(4);
+    shown s = after(hole, holepoints, {treekey, mouse_code(m_click, 4, col + 1)});
+    EXPECT_EQ(s.comment().rfind("Узел 14 в распечатке: Ребро :  a:  x>95  y>60    b:  x>50  y>95", 0), 0u) << s.comment();
+    shown t = after(hole, holepoints, {treekey, mouse_code(m_click, 4, 60)});
+    EXPECT_EQ(t.comment(), root.comment());
+}
