@@ -12,8 +12,9 @@
 
 namespace viewpic {
 // Inks in rising strength: where several meet in one cell, the strongest gives its colour.
-// The node compared in a step outranks the boundaries, which it often is.
-enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_point, i_inks };
+// The node compared in a step outranks the boundaries, which it often is; an edge being
+// drawn or moved (the draft) outranks every line.
+enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_draft, i_point, i_inks };
 enum dash : unsigned char { d_solid, d_dotted, d_dashed };
 
 struct segment {
@@ -80,6 +81,14 @@ void fit(viewer& v, double x0, double y0, double x1, double y1);
 // camera follows by whole cells.
 void move(viewer& v, int dcol, int drow);
 void jump(viewer& v, int col, int row);   // the cursor onto the point of a cell of the grid
+// The picture dragged: the camera moved by whole cells so that the cursor's point comes to
+// the cell col, row (within the grid), the cursor with it.
+void pan(viewer& v, int col, int row);
+// The graph box a cell of the grid covers.
+struct cellbox {
+    double x0, y0, x1, y1;
+};
+cellbox boxof(const viewer& v, int col, int row);
 // Scales by f (2: twice as near) around the cursor: its point stays under it, in its cell.
 void zoom(viewer& v, double f);
 gpoint cursor(const viewer& v);   // the cursor's point

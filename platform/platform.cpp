@@ -42,6 +42,8 @@ int next_key() {
 }
 }  // namespace
 
+unsigned char* plat_page() { return page; }
+
 void plat_cursor(int x, int y) {
     curx = x;
     cury = y;
@@ -73,6 +75,10 @@ int plat_keywaiting() {
 }
 
 int plat_signal() { return plat_scripted() ? 0 : term_signal(); }
+
+void plat_mouse_follow(int what) {
+    if (!plat_scripted()) term_mouse_follow(what);
+}
 
 namespace {
 // A session over SSH would sound its tones on the remote machine, where nobody hears them.

@@ -201,9 +201,20 @@ void locat(float x, float y) {
     append(at);
 }
 
-int calc() {
+namespace {
+// The picture shown; where its edits became the input data, the results window's text,
+// which is of the data before, is cleared, as after an editing in the form.
+bool picture() {
+    if (!viewshow()) return false;
+    clw(vwin.x, vwin.y, wcols, wrows, 19);
+    return true;
+}
+
+// The menu and the results view once; *again when the picture's edits became the input
+// data in the results view, which is then left for the menu.
+int calcmenu(bool* again) {
     int ch;
-    while ((ch = menustatact(rescho, resnot, calc_flags, resmnu)) == 2) viewshow();
+    while ((ch = menustatact(rescho, resnot, calc_flags, resmnu)) == 2) picture();
     if (ch < 0) {
         status(" ");
         return ch == -1 ? 0 : ch == -2 ? 1 : -1;
@@ -252,7 +263,7 @@ int calc() {
             break;
         case k_esc: leave = true; break;
         default:
-            if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey) viewshow();
+            if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey && picture()) leave = *again = true;
             if (is_mouse(c) && mouse_of(c).kind == m_click) click(mouse_of(c));
             if (is_mouse(c) && mouse_of(c).kind == m_wheelup) wheel(-1);
             if (is_mouse(c) && mouse_of(c).kind == m_wheeldn) wheel(1);
@@ -262,6 +273,17 @@ int calc() {
     }
     frame(23);
     return 0;
+}
+}  // namespace
+
+int calc() {
+    bool again = true;
+    int r = 0;
+    while (again) {
+        again = false;
+        r = calcmenu(&again);
+    }
+    return r;
 }
 
 void results_reset() {

@@ -1,6 +1,7 @@
 // The on-screen picture of a calculation in the place of the data and results windows: the
-// cursor cross, zoom, points located by Enter or a click as the point dialog would, and the
-// descent of the chosen point through the search tree step by step.
+// cursor cross, zoom, points located by Enter or a click as the point dialog would, the
+// descent of the chosen point through the search tree step by step, the mouse's clicks,
+// drags and wheel, and the editing mode's keys (task/viewedit.h).
 #include "task/view.h"
 
 #include <algorithm>
@@ -8,11 +9,14 @@
 #include <cstring>
 
 #include "console/keys.h"
+#include "console/sound.h"
 #include "console/video.h"
 #include "input/user.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "task/results.h"
+#include "task/viewedit.h"
+#include "task/viewmouse.h"
 #include "picture/viewparts.h"
 
 using namespace viewpic;
@@ -21,6 +25,9 @@ namespace {
 constexpr int top = 2, left = 1;          // the frame's first inner cell
 constexpr int cols = 78, rows = 18;
 constexpr int bigstep = 6;                // cells of a step with PgUp, PgDn or Ctrl
+constexpr int textwidth = 74;             // the comment window's line
+constexpr int k_ctrly = 25, k_ctrlz = 26, k_f4 = 562;
+constexpr int framerow = 20;              // the frame's bottom line, where its labels are
 
 // Everything the view keeps while it is shown (a mode of its own adds its part here).
 struct state {
@@ -37,6 +44,10 @@ struct state {
     bool mono = false;
     std::string note;               // a comment shown until the next key
     std::vector<cell> cells;        // the grid as last drawn
+    viewedit ed;                    // the editing mode and the editing (task/viewedit.h)
+    gesture press;
+    bool handed = false;            // the edits became the input data when it was left
+    std::string farewell;           // what the comment window says once it is left
     // The page the view covers, kept whole while it is shown. A point located meanwhile
     // has its report drawn into it (the results window's lines, its cursor), as it would be
     // drawn on the page, so that Esc gives back the page with the report in it.
@@ -66,6 +77,7 @@ plot compose() {
     s.pts = st.sc.pts;
     s.chosen = st.chosen;
     if (st.chosen >= 0) answers(st.sc, st.sc.pts[static_cast<std::size_t>(st.chosen)], s.segs);
+    if (st.ed.on) editdraft(st.ed, st.v, s.segs);
     int n = static_cast<int>(st.steps.size());
     if (st.at >= 0 && st.at < n) {
         const step& k = st.steps[static_cast<std::size_t>(st.at)];
@@ -102,27 +114,50 @@ std::string comment() {
         return head + answertext(st.lt, st.rt);
     }
     if (!st.note.empty()) return st.note;
+    if (st.ed.on) return editcursor(st.ed, st.v);
     gpoint c = cursor(st.v);
     std::string t = "Курсор: x = "_cp + whole(c.x) + ", y = " + whole(c.y);
-    for (const pic::point& p : st.sc.pts) {
+    // The point under the cursor, the chosen one where it is among them; how many more.
+    int first = -1, more = 0;
+    for (std::size_t k = 0; k < st.sc.pts.size(); ++k) {
+        const pic::point& p = st.sc.pts[k];
         int col, row;
-        if (cellof(st.v, p.x, p.y, &col, &row) && col == st.v.col && row == st.v.row)
-            t += "   точка "_cp + std::to_string(p.n) + " " + pointtext(p.x, p.y);
+        if (!cellof(st.v, p.x, p.y, &col, &row) || col != st.v.col || row != st.v.row) continue;
+        if (first < 0 || static_cast<int>(k) == st.chosen) {
+            more += first >= 0;
+            first = static_cast<int>(k);
+        } else {
+            ++more;
+        }
+    }
+    if (first >= 0) {
+        const pic::point& p = st.sc.pts[static_cast<std::size_t>(first)];
+        t += "   точка "_cp + std::to_string(p.n) + " " + pointtext(p.x, p.y);
+        if (more) t += " и ещё "_cp + std::to_string(more);
     }
     return t;
 }
 
+// A text cut to the comment window's line.
+std::string fitted(std::string t) {
+    if (t.size() > textwidth) t.resize(textwidth);
+    return t;
+}
+
 void show() {
+    editframe(st.ed, framerow);
     draw(compose(), st.v, st.cells);
     putcells(st.cells, st.v, top, left, st.mode, st.mono);
-    status(comment().c_str());
+    status(fitted(comment()).c_str());
     int n = static_cast<int>(st.steps.size());
-    if (st.at >= 0) {
+    if (st.ed.on) {
+        bottom(edithint(st.ed));
+    } else if (st.at >= 0) {
         std::string hint = " Esc - выход   Space - дальше ("_cp + std::to_string(std::min(st.at + 1, n + 1)) +
                            " из "_cp + std::to_string(n + 1) + ")   Navi - курсор   +,- - масштаб"_cp;
         bottom(hint.c_str());
     } else {
-        bottom(" Esc - выход  Enter - точка  Space - шаги  Tab - выбор  +,-,Home - масштаб"_cp);
+        bottom(" Esc - выход  Enter - точка  Space - шаги  F4 - правка  +,- - масштаб"_cp);
     }
     goto_xy(top + st.v.row, left + st.v.col);
 }
@@ -146,15 +181,53 @@ void locate() {
         st.note = "Точка "_cp + pointtext(x, y) + " не взята: координаты от 0 до 9999, как в диалоге"_cp;
         return;
     }
-    unsigned char* page = vid_mem;
-    vid_mem = st.under;
-    locat(static_cast<float>(x), static_cast<float>(y));
-    vid_mem = page;
+    if (editchanged(st.ed)) {
+        // The results text belongs to the data before the edits: the answers go into the
+        // record alone.
+        editfind(st.ed, static_cast<float>(x), static_cast<float>(y));
+    } else {
+        unsigned char* page = vid_mem;
+        vid_mem = st.under;
+        locat(static_cast<float>(x), static_cast<float>(y));
+        vid_mem = page;
+        if (st.ed.begun) st.ed.extra.push_back(false);
+    }
     rebuild();
     choose(static_cast<int>(st.sc.pts.size()) - 1);
     if (st.chosen < 0) return;
     const pic::point& p = st.sc.pts.back();
-    st.note = "Точка "_cp + std::to_string(p.n) + " " + pointtext(x, y) + ": " + answertext(p.lt, p.rt);
+    std::string head = "Точка "_cp + std::to_string(p.n), answer = ": " + answertext(p.lt, p.rt);
+    // The point's coordinates where the line has room for them (the cursor shows them).
+    std::string at = " " + pointtext(x, y);
+    st.note = head + (head.size() + at.size() + answer.size() <= textwidth ? at : "") + answer;
+}
+
+// After an edit: the scene of the graph it left (the computation has run again), the
+// chosen point's walk dropped, for its nodes are gone.
+void remade() {
+    st.values = st.ed.g.values.c_str();
+    rebuild();
+    int n = static_cast<int>(st.sc.pts.size());
+    choose(std::min(st.chosen, n - 1));
+}
+
+void act(int a) {
+    bool changed = editdo(st.ed, st.v, a);
+    if (st.ed.refused) bell();
+    st.note = st.ed.note;
+    if (changed) remade();
+}
+
+void editing(bool on) {
+    st.ed.half = st.ed.taken = false;
+    st.ed.on = on;
+    plat_mouse_follow(on ? follow_moves : follow_drags);
+    if (!on) return;
+    choose(st.chosen);
+    st.note = "Правка: ^Z, ^Y - отмена, повтор; F8 - отменить все правки"_cp;
+    if (!editbegin(st.ed)) return;
+    st.note = "Схема перестроена по текущим входным данным; ^Z, ^Y - отмена, повтор"_cp;
+    remade();
 }
 
 void walk() {
@@ -173,9 +246,9 @@ void walk() {
 
 bool ingrid(mouse_at m) { return m.x >= top && m.x < top + rows && m.y >= left && m.y < left + cols; }
 
-void key(int c) {
+// The keys both modes share: the cursor and the zoom, undo and redo. False for any other.
+bool navigate(int c) {
     viewer& v = st.v;
-    int n = static_cast<int>(st.sc.pts.size());
     switch (c) {
     case k_left: move(v, -1, 0); break;
     case k_right: move(v, 1, 0); break;
@@ -188,28 +261,109 @@ void key(int c) {
     case '+': case '=': zoom(v, 2); break;
     case '-': case '_': zoom(v, 0.5); break;
     case k_home: fit(v, st.sc.box.x0, st.sc.box.y0, st.sc.box.x1, st.sc.box.y1); break;
+    case k_ctrlz: case k_ctrly:
+        if (!st.ed.begun) return false;
+        act(c == k_ctrlz ? ea_undo : ea_redo);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void key(int c) {
+    int n = static_cast<int>(st.sc.pts.size());
+    switch (c) {
     case k_enter: locate(); break;
     case k_space: walk(); break;
     case k_tab: if (n) choose((st.chosen + 1) % n); break;
     case k_shtab: if (n) choose((st.chosen + n - 1) % n); break;
-    default:
-        if (!is_mouse(c) || !ingrid(mouse_of(c))) break;
-        mouse_at m = mouse_of(c);
-        jump(v, m.y - left, m.x - top);
-        if (m.kind == m_click) locate();
-        else zoom(v, m.kind == m_wheelup ? 2 : 0.5);
+    case k_f4: editing(true); break;
+    default: break;
+    }
+}
+
+// A click: Enter at its cell, where the press put the cursor.
+void click() {
+    if (st.ed.on) act(ea_enter);
+    else locate();
+}
+
+// The mouse: a press puts the cursor under it, its release where it did not move is a
+// click; a drag moves the vertex it was pressed on while editing, else the picture; the
+// wheel zooms around the cell it points at; while a line is drawn or a vertex moved the
+// cursor follows the pointer. A press on a label of the frame chooses it.
+void mouse(int code) {
+    viewer& v = st.v;
+    mouse_at m = mouse_of(code);
+    int col = m.y - left, row = m.x - top;
+    bool pending = false;
+    int turn = mouseturn_of(st.press, code, ingrid(m), &pending);
+    if (pending) click();
+    gpt p;
+    switch (turn) {
+    case mt_press:
+        jump(v, col, row);
+        st.press.grab = st.ed.on && !st.ed.half && !st.ed.taken && vertexat(st.ed, v, &p);
         break;
+    case mt_click: click(); break;
+    case mt_pan: pan(v, col, row); break;
+    case mt_take: act(ea_take); jump(v, col, row); break;
+    case mt_carry: jump(v, col, row); break;
+    case mt_drop:
+        jump(v, col, row);
+        act(ea_enter);
+        st.ed.taken = false;   // a refused drop puts the vertex back
+        break;
+    case mt_move:
+        if (st.ed.on && (st.ed.half || st.ed.taken)) jump(v, col, row);
+        break;
+    case mt_zoomin: case mt_zoomout:
+        jump(v, col, row);
+        zoom(v, turn == mt_zoomin ? 2 : 0.5);
+        break;
+    case mt_outside:
+        if (editlabel(st.ed, framerow, m.x, m.y)) editing(!st.ed.on);
+        break;
+    default: break;
     }
 }
 
 void leave(unsigned char* page) {
+    plat_mouse_follow(follow_none);
     vid_mem = page;
     clear_wide();
     std::memcpy(vid_mem, st.under, page_bytes);
 }
+
+// One key (or mouse event) in the loop; false when the picture is to be left.
+bool onkey(int c) {
+    // A pointer's move says nothing new: a note stays.
+    if (!(is_mouse(c) && mouse_of(c).kind == m_move)) st.note.clear();
+    if (is_mouse(c)) {
+        mouse(c);
+        return true;
+    }
+    if (mouse_keyed(st.press)) click();
+    if (navigate(c)) return true;
+    if (st.ed.on) {
+        int a = editkeyof(st.ed, c);
+        if (a == ek_mode) editing(false);
+        else if (a != ek_none) act(a);
+        return true;
+    }
+    if (c != k_esc) {
+        key(c);
+        return true;
+    }
+    if (!editleave(st.ed, st.under, &st.handed, &st.farewell)) {
+        st.note = "Правка продолжается"_cp;
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
-void viewshow() {
+bool viewshow() {
     unsigned char* page = vid_mem;
     st = state{};
     std::memcpy(st.under, page, page_bytes);
@@ -222,18 +376,17 @@ void viewshow() {
     rebuild();
     choose(static_cast<int>(st.sc.pts.size()) - 1);
     fit(st.v, st.sc.box.x0, st.sc.box.y0, st.sc.box.x1, st.sc.box.y1);
-    drawbord(1, 0, 20, 79, 2, "  Схема  "_cp, 10, 31);
+    plat_mouse_follow(follow_drags);
     try {
         for (;;) {
             show();
-            int c = getsym();
-            if (c == k_esc) break;
-            st.note.clear();
-            key(c);
+            if (!onkey(getsym())) break;
         }
     } catch (...) {
         leave(page);
         throw;
     }
     leave(page);
+    if (!st.farewell.empty()) status_keep(st.farewell.c_str());
+    return st.handed;
 }

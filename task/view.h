@@ -3,5 +3,6 @@
 #pragma once
 
 // Shows it; Esc gives back the page as it was, with the reports located meanwhile in the
-// results window.
-void viewshow();
+// results window. True when edits made in it became the input data (the form shows them;
+// the results text is of the data before).
+bool viewshow();
