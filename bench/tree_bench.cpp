@@ -30,12 +30,9 @@ struct times {
 // The graph of values read into the model (the preprocessing's first stage), timed.
 double readgraph(const std::string& values) {
     auto t0 = clk::now();
-    mreadon(values.c_str());
-    int cnt = mreadint();
-    std::vector<float> poi(4 * static_cast<std::size_t>(cnt));
-    for (float& f : poi) f = static_cast<float>(mreadint());
-    initrebs(poi.data(), cnt);
-    mreadon(nullptr);
+    std::vector<int> v = valedges(values.c_str());
+    std::vector<float> poi(v.begin(), v.end());
+    initrebs(poi.data(), static_cast<int>(poi.size() / 4));
     return us_since(t0);
 }
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "platform/keycodes.h"
 #include "platform/layout.h"
 #include "platform/mouse.h"
-#include "platform/platform.h"
 
 namespace {
 struct fnkey {

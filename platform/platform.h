@@ -4,26 +4,12 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/page.h"
 
-// The text page: 25 rows x 80 cells, cell (x, y) at byte x*160 + y*2: character, attribute.
-extern unsigned char* vid_mem;
-constexpr int page_bytes = 4000;
-// Cells that show a character outside code page 866 (the on-screen picture's braille
-// dots): while a cell's entry is not 0 it shows that code point in its attribute instead
-// of its byte. Only the picture writes it, and clears it before it gives the page back;
-// a cell of the page written otherwise (a box over the picture) loses its entry.
-extern char32_t vid_wide[page_bytes / 2];
-unsigned char* plat_page();       // the page the terminal shows (vid_mem may point elsewhere)
 bool plat_shows(char32_t u);      // the terminal's encoding has u, one cell wide
 int plat_colours();               // 16, 8, or 0 for the monochrome look
-
-// Key code delivered when a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) arrived;
-// plat_signal() tells which.
-constexpr int key_signal = 1000;
-// Key code of a typed character that has no code page 866 form (or that the locale could
-// not decode): never a character of the system, refused where the keys are read.
-constexpr int key_refused = 499;
 
 void plat_cursor(int x, int y);   // place the cursor; a cell outside the page hides it
 void plat_present();              // make the terminal show the page (and the cursor)

@@ -10,7 +10,8 @@
 #include <ctime>
 
 #include "platform/keyboard.h"
-#include "platform/platform.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "platform/terminal.h"
 #include "platform/termparts.h"
 

@@ -20,6 +20,7 @@
 #include "geometry/order.h"
 #include "task/pointdlg.h"
 #include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace {
 constexpr int fill = 18;    // blank cells of every new line, and the plain headings
@@ -139,21 +140,11 @@ void outside(const char* head, const list_rebro* reb) {
         out(0, t_none, label);
 }
 
-// Reads the edge count and four values per edge (converted in place: a copy of each value
-// would cost an allocation and a release apiece). The count is trusted only as far as the
-// values reach: reading stops at the end of the value string, and an edge whose four
-// values are not all there is left out.
+// The edges of the value string (textmem/values.h: the count trusted only as far as the
+// values reach).
 void readedges() {
-    mreadon(dsyms);
-    int cnt = mreadint();
-    std::vector<float> poi;
-    for (int i = 0; i < cnt && !mreadend(); ++i) {
-        float e[4];
-        int k = 0;
-        for (; k < 4 && !mreadend(); ++k) e[k] = static_cast<float>(mreadint());
-        if (k < 4) break;
-        poi.insert(poi.end(), e, e + 4);
-    }
+    std::vector<int> v = valedges(dsyms);
+    std::vector<float> poi(v.begin(), v.end());
     initrebs(poi.data(), static_cast<int>(poi.size() / 4));
 }
 }  // namespace
