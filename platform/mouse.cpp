@@ -9,12 +9,12 @@ int mouse_report(int b, int col, int row, bool press, int follow) {
     // the X10 form, which does not say which button; only the first is ever held here).
     int button = b & ~(4 | 8 | 16);
     int kind;
-    if (!press || button == 3) {
-        if (follow < follow_drags || (button != 0 && button != 3)) return -1;
-        kind = m_release;
-    } else if (button == 32 || button == 35) {
+    if (button == 32 || button == 35) {   // a move (the X10 form's with no button reads as a release)
         if (follow < (button == 32 ? follow_drags : follow_moves)) return -1;
         kind = button == 32 ? m_drag : m_move;
+    } else if (!press || button == 3) {
+        if (follow < follow_drags || (button != 0 && button != 3)) return -1;
+        kind = m_release;
     } else {
         switch (button) {
         case 0: kind = m_click; break;

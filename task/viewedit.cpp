@@ -298,7 +298,7 @@ bool editleave(viewedit& e, unsigned char* under, bool* handed, std::string* not
         }
         *note = "Правки схемы отброшены: входные данные прежние"_cp;
     } else {
-        *note = "Граф без рёбер не передан в форму (в ней нужно хоть одно ребро): данные прежние"_cp;
+        *note = "Граф без рёбер не передан в форму: в ней нужно хоть одно ребро"_cp;
     }
     compute(e, e.g.opened, false);
     return true;
