@@ -26,6 +26,10 @@ void script_plain_fails(bool fail);   // plain buffers (plat_malloc) are refused
 // limited to its size then plus `room` bytes: every allocation, the standard containers'
 // included, fails past it (a test runs this in a child of its own).
 void space_limit_at(std::size_t key, long room);
+// The steady clock's nanoseconds at which each key of the script was handed out, in order:
+// from one to the next, what the program did with a key until it waited for the next
+// (the benchmark of the picture's editing reads it).
+const std::vector<long long>& script_key_times();
 
 // What the platform's interface (platform.cpp) asks of it.
 void script_load(const std::vector<int>& keys);   // the keys from now on, from the first

@@ -309,9 +309,9 @@ void mouse(int code) {
     case mt_pan: pan(v, col, row); break;
     case mt_take: act(ea_take); jump(v, col, row); break;
     case mt_carry: jump(v, col, row); break;
-    case mt_drop:
+    case mt_drop:   // (Esc while the button was down has put the vertex back already)
         jump(v, col, row);
-        act(ea_enter);
+        if (st.ed.taken) act(ea_enter);
         st.ed.taken = false;   // a refused drop puts the vertex back
         break;
     case mt_move:

@@ -258,7 +258,7 @@ std::string editcursor(const viewedit& e, const viewer& v) {
 const char* edithint(const viewedit& e) {
     if (e.half) return " Esc - бросить ребро  Enter - второй конец  Navi - курсор  ^Z - отмена"_cp;
     if (e.taken) return " Esc - вернуть на место  Enter - поставить  Navi - перенести вершину"_cp;
-    if (e.tool == t_delete) return " Esc - назад  Enter - удалить  Tab - рисовать  Space - вершина  ^Z - отмена"_cp;
+    if (e.tool == t_delete) return " Esc - назад  Enter - удалить ребро  Tab - рисовать  ^Z - отмена"_cp;
     return " Esc - назад  Enter - ребро  Del - удалить  Space - вершина  ^Z - отмена"_cp;
 }
 

@@ -308,7 +308,7 @@ TEST_F(view_edit_test, ByTheMouseFromAnEmptyGraphToTheForm) {
     click(run, 20, 6);   // "[ F4 - правка ]"
     ASSERT_TRUE(tmux_wait_text(run, "Схема: правка"));
     click(run, 20, 20);   // "[ Удалять ]"
-    ASSERT_TRUE(tmux_wait_text(run, " Esc - назад  Enter - удалить"));
+    ASSERT_TRUE(tmux_wait_text(run, " Esc - назад  Enter - удалить ребро"));
     const char* const example[4] = {"(10,20)-(30,20)", "(10,0)-(10,20)", "(30,0)-(30,20)", "(10,0)-(30,20)"};
     const pt on[4] = {{20, 20}, {10, 10}, {30, 10}, {20, 10}};
     for (int e = 0; e < 4; ++e) {
@@ -344,7 +344,7 @@ TEST_F(view_edit_test, ByTheMouseFromAnEmptyGraphToTheForm) {
     click(run, 20, 6);
     ASSERT_TRUE(tmux_wait_text(run, "Схема: правка"));
     click(run, 20, 20);
-    ASSERT_TRUE(tmux_wait_text(run, " Esc - назад  Enter - удалить"));
+    ASSERT_TRUE(tmux_wait_text(run, " Esc - назад  Enter - удалить ребро"));
     r.at(run, {15, 6});   // the hole's first vertex: its edges 4 and 6 meet there, 4 the lower number
     ASSERT_TRUE(tmux_wait_text(run, " удалено"));
     tmux_keys(run, {"C-z"});

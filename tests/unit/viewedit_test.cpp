@@ -50,7 +50,10 @@ TEST(ViewEditWords, EveryLineFitsTheWindow) {
             EXPECT_LE(t.size(), room) << u8(t);
             vertices += t.find("вершина"_cp) != std::string::npos;
             edges += t.find("ребро"_cp) != std::string::npos;
-            EXPECT_LE(std::string(edithint(e)).size(), room);
+            for (int tool : {t_draw, t_delete}) {
+                e.tool = tool;
+                EXPECT_LE(std::string(edithint(e)).size(), room) << u8(edithint(e));
+            }
         }
     EXPECT_GT(vertices, 0);
     EXPECT_GT(edges, 0);
@@ -59,6 +62,7 @@ TEST(ViewEditWords, EveryLineFitsTheWindow) {
     for (int r = 1; r < v.g.rows; r += 4)
         for (int c = 1; c < v.g.cols; c += 9) {
             jump(v, c, r);
+            e.tool = c % 2 ? t_draw : t_delete;   // what Enter does
             for (int act : {ea_delete, ea_take, ea_enter, ea_enter, ea_back, ea_enter, ea_back}) {
                 if (act == ea_enter) move(v, 3, 1);
                 bool changed = editdo(e, v, act);
