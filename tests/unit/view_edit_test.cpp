@@ -349,3 +349,25 @@ TEST_F(ViewEdit, ADragPansAClickLocates) {
     jump(unpanned, c, r);
     EXPECT_NE(cursor(unpanned).x, p.x) << "the click's cell shows another point once panned";
 }
+
+// From the calculation menu after the form changed the data: the picture shows the last
+// calculation's graph until the editing begins, which runs the computation on the input
+// data and edits those.
+TEST_F(ViewEdit, FromTheMenuTheEditingIsOfTheInputData) {
+    const viewer v = opened();
+    run(first + keys{k_esc, k_esc});   // calculated, the results view left, the menu left
+    std::string other = vals("2/10/0/10/20/30/0/30/20/");   // the example's two verticals
+    char* was = dsyms;
+    dsyms = other.data();
+    dsymnum = 9;
+    change_flag = 1;
+    run(keys{viewkey, k_f4} + out);
+    ASSERT_EQ(foundall().size(), 1u);
+    ASSERT_TRUE(foundall()[0].lt);
+    EXPECT_EQ(foundall()[0].lt->b->x, 10) << "(20,5) searched on the input data: the left vertical, not the diagonal";
+    EXPECT_EQ(dsyms, other.data()) << "nothing edited, nothing handed over";
+    run(keys{viewkey, k_f4, k_tab} + click(v, 10, 10) + kept);
+    EXPECT_EQ(shown(dsyms), "1/30/0/30/20/");
+    EXPECT_NE(dsyms, other.data());
+    dsyms = was;
+}
