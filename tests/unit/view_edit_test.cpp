@@ -254,7 +254,8 @@ TEST_F(ViewEdit, TheQuestionsAnswers) {
     const viewer v = opened();
     const keys add = click(v, 2, 3) + click(v, 5, 15) + keys{k_esc};
     outcome before = run(first);
-    const found was = foundall().at(0);
+    // The boundaries' edges by their lower ends (the model they point into is built anew).
+    const float left = foundall().at(0).lt->a->x, right = foundall().at(0).rt->a->x;
     dsyms = default_dsyms;
     change_flag = 1;
     outcome no = run(editing + add + keys{k_esc, k_esc, k_right, k_enter});
@@ -262,8 +263,8 @@ TEST_F(ViewEdit, TheQuestionsAnswers) {
     EXPECT_EQ(change_flag, 0) << "the results are still those of the data";
     EXPECT_EQ(no.text, before.text);
     ASSERT_EQ(foundall().size(), 1u);
-    EXPECT_EQ(foundall()[0].lt->a->x, was.lt->a->x);
-    EXPECT_EQ(foundall()[0].rt->a->x, was.rt->a->x);
+    EXPECT_EQ(foundall()[0].lt->a->x, left);
+    EXPECT_EQ(foundall()[0].rt->a->x, right);
     EXPECT_NE(page_text(no.page.data(), 22).find("Правки схемы отброшены"), std::string::npos)
         << page_text(no.page.data(), 22);
 
