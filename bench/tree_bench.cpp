@@ -146,14 +146,14 @@ void screens(const std::string& values, std::mt19937& g, int reps, times* t) {
     const std::vector<viewpic::segment> base = viewpic::lines(sc);
     const viewframe::look look{viewpic::m_braille, false};
     // The walk of the point with the longest descent.
-    std::vector<viewpic::step> steps;
-    walkview w;
-    for (const pic::point& p : sc.pts) {
+    viewwalk w;
+    for (std::size_t k = 0; k < sc.pts.size(); ++k) {
+        const pic::point& p = sc.pts[k];
         const list_rebro *lt = nullptr, *rt = nullptr;
         std::vector<viewpic::step> d = viewpic::descent(root_tree, static_cast<float>(p.x), static_cast<float>(p.y), &lt, &rt);
-        if (d.size() > steps.size()) steps = d, w.p = &p;
+        if (d.size() > w.steps.size()) w.steps = d, w.chosen = static_cast<int>(k);
     }
-    w.steps = &steps;
+    const std::size_t steps = w.steps.size();
     const int keys[] = {k_down, k_down, k_right, k_enter, k_down, k_left, '-', '+', k_up, k_enter, '*', k_pgdn, '-', k_home};
     for (int r = 0; r < reps; ++r) {
         treescreen ts;
@@ -165,7 +165,7 @@ void screens(const std::string& values, std::mt19937& g, int reps, times* t) {
             treeshow(ts, sc, base, w, look);
             t->treekeys.push_back(us_since(t0));
         }
-        for (w.at = 0; w.at <= static_cast<int>(steps.size()) + 1; ++w.at) {
+        for (w.at = 0; w.at <= static_cast<int>(steps) + 1; ++w.at) {
             auto t0 = clk::now();
             treeshow(ts, sc, base, w, look);
             t->walksteps.push_back(us_since(t0));

@@ -16,11 +16,14 @@ inline bool onpage(int x, int y) { return x >= 0 && x < rows && y >= 0 && y < co
 
 inline unsigned char* cell(int x, int y) { return vid_mem + x * 160 + y * 2; }
 
+// A cell of the shown page written shows its byte, whatever the picture had there (a box
+// drawn over the picture hides it).
 inline void put(int x, int y, unsigned char ch, int at) {
     if (!onpage(x, y)) return;
     unsigned char* c = cell(x, y);
     c[0] = ch;
     c[1] = static_cast<unsigned char>(at);
+    if (vid_mem == text_page) vid_wide[x * cols + y] = 0;
 }
 }  // namespace
 

@@ -12,8 +12,9 @@
 
 namespace viewpic {
 // Inks in rising strength: where several meet in one cell, the strongest gives its colour.
-// The node compared in a step outranks the boundaries, which it often is.
-enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_point, i_inks };
+// The node compared in a step outranks the boundaries, which it often is; an edge being
+// drawn or moved (the draft) outranks every line.
+enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_draft, i_point, i_inks };
 enum dash : unsigned char { d_solid, d_dotted, d_dashed };
 
 struct segment {
@@ -83,6 +84,14 @@ void jump(viewer& v, int col, int row);   // the cursor onto the point of a cell
 // The cursor onto the whole-numbered point (x, y) at the same zoom; where that point's cell
 // lies off the grid, the camera centred on it first.
 void bring(viewer& v, double x, double y);
+// The picture dragged: the camera moved by whole cells so that the cursor's point comes to
+// the cell col, row (within the grid), the cursor with it.
+void pan(viewer& v, int col, int row);
+// The graph box a cell of the grid covers.
+struct cellbox {
+    double x0, y0, x1, y1;
+};
+cellbox boxof(const viewer& v, int col, int row);
 // Scales by f (2: twice as near) around the cursor: its point stays under it, in its cell.
 void zoom(viewer& v, double f);
 gpoint cursor(const viewer& v);   // the cursor's point

@@ -10,5 +10,7 @@ extern unsigned char* vid_mem;
 extern unsigned char text_page[page_bytes];
 // Cells that show a character outside code page 866 (the on-screen picture's braille
 // dots): while a cell's entry is not 0 it shows that code point in its attribute instead
-// of its byte. Only the picture writes it, and clears it before it gives the page back.
+// of its byte. Only the picture writes it, and clears it before it gives the page back; a
+// cell of the page that the console's drawing writes (a box over the picture) loses its
+// entry.
 extern char32_t vid_wide[page_bytes / 2];

@@ -78,6 +78,10 @@ int plat_keywaiting() {
 // Only the terminal's own handlers record a signal, and the script never installs them.
 int plat_signal() { return term_signal(); }
 
+void plat_mouse_follow(int what) {
+    if (plat.way == backend::terminal) term_mouse_follow(what);
+}
+
 namespace {
 // A session over SSH would sound its tones on the remote machine, where nobody hears them.
 bool remote() {

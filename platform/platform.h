@@ -19,6 +19,10 @@ int plat_getbyte();               // one keystroke read as a console byte: an ex
                                   // gives 0 and its scan code arrives at the next read
 int plat_keywaiting();            // 1 when a keystroke is waiting, without reading it
 int plat_signal();                // number of a pending termination signal, 0 if none
+// What the mouse reports besides presses and the wheel (platform/mouse.h): follow_drags,
+// the first button's moves and release, follow_moves also the pointer's moves; a screen
+// that follows them asks while it is shown, and gives follow_none back.
+void plat_mouse_follow(int what);
 
 // Tones: switch on, sound a frequency for a time, switch off. They go to the audio device
 // when it was opened and works; else a tone of the bell's pitch rings the terminal bell

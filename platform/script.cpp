@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,7 @@ struct scriptstate {
     std::size_t space_key = static_cast<std::size_t>(-1);   // space_limit_at's key ...
     long space_room = 0;                                    // ... and room
     unsigned char last[page_bytes] = {};   // the page where the keys ran out
+    std::vector<long long> times;     // when each key was handed out
 } st;
 
 long space_now() {
@@ -34,7 +36,11 @@ long space_now() {
 void script_load(const std::vector<int>& keys) {
     st.keys = keys;
     st.at = 0;
+    st.times.clear();
+    st.times.reserve(keys.size());
 }
+
+const std::vector<long long>& script_key_times() { return st.times; }
 
 int plat_bells() { return st.bells; }
 void alloc_limit(long bytes) { st.limit = bytes; }
@@ -56,6 +62,9 @@ int script_key() {
         r.rlim_cur = static_cast<rlim_t>(space_now() + st.space_room);
         setrlimit(RLIMIT_AS, &r);
     }
+    st.times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count());
     return st.keys[st.at++];
 }
 

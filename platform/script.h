@@ -29,6 +29,10 @@ void space_limit_at(std::size_t key, long room);
 // The page as the key wait found it where the script ran out, before the exit unwound
 // anything: the last screen the user of the script saw.
 const unsigned char* script_lastpage();
+// The steady clock's nanoseconds at which each key of the script was handed out, in order:
+// from one to the next, what the program did with a key until it waited for the next
+// (the benchmark of the picture's editing reads it).
+const std::vector<long long>& script_key_times();
 
 // What the platform's interface (platform.cpp) asks of it.
 void script_load(const std::vector<int>& keys);   // the keys from now on, from the first

@@ -100,13 +100,21 @@ const char* find() {
     results_up(drow - l);
     return "Поиск продолжен с начала текста"_cp;
 }
-}  // namespace
 
-void calcinit() { resmnu = menustatinit(rescho, "ВТС"_cp, 3, 1, 42, 1, 1); }
+// The picture shown (opened on its tree: tree); where its edits became the input data, the
+// results window's text, which is of the data before, is cleared, as after an editing in
+// the form.
+bool picture(bool tree = false) {
+    if (!(tree ? viewtree() : viewshow())) return false;
+    clw(vwin.x, vwin.y, wcols, wrows, 19);
+    return true;
+}
 
-int calc() {
+// The menu and the results view once; *again when the picture's edits became the input
+// data in the results view, which is then left for the menu.
+int calcmenu(bool* again) {
     int ch;
-    while ((ch = menustatact(rescho, resnot, calc_flags, resmnu)) == 2) viewshow();
+    while ((ch = menustatact(rescho, resnot, calc_flags, resmnu)) == 2) picture();
     if (ch < 0) {
         status(" ");
         return ch == -1 ? 0 : ch == -2 ? 1 : -1;
@@ -154,8 +162,8 @@ int calc() {
             break;
         case k_esc: leave = true; break;
         default:
-            if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey) viewshow();
-            if (c < 256 && keytohot(static_cast<uchar>(c)) == treekey) viewtree();
+            if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey && picture()) leave = *again = true;
+            if (c < 256 && keytohot(static_cast<uchar>(c)) == treekey && picture(true)) leave = *again = true;
             if (is_mouse(c) && mouse_of(c).kind == m_click) results_click(mouse_of(c));
             if (is_mouse(c) && mouse_of(c).kind == m_wheelup) results_wheel(-1);
             if (is_mouse(c) && mouse_of(c).kind == m_wheeldn) results_wheel(1);
@@ -165,6 +173,19 @@ int calc() {
     }
     results_frame(23);
     return 0;
+}
+}  // namespace
+
+void calcinit() { resmnu = menustatinit(rescho, "ВТС"_cp, 3, 1, 42, 1, 1); }
+
+int calc() {
+    bool again = true;
+    int r = 0;
+    while (again) {
+        again = false;
+        r = calcmenu(&again);
+    }
+    return r;
 }
 
 void calcmenu_reset() {

@@ -85,7 +85,8 @@ bool buildkey(buildscreen& b, int c, viewer& v, const pic::scene& sc) {
     case '+': case '=': f = 2; break;
     case '-': case '_': f = 0.5; break;
     default:
-        if (!is_mouse(c) || mouse_of(c).kind == m_click) return false;
+        if (!is_mouse(c)) return false;
+        if (mouse_of(c).kind != m_wheelup && mouse_of(c).kind != m_wheeldn) return true;
         f = mouse_of(c).kind == m_wheelup ? 2 : 0.5;
         break;
     }

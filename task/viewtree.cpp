@@ -90,10 +90,11 @@ bool treekey(treescreen& t, int c) {
     default: {
         if (!is_mouse(c)) return false;
         mouse_at m = mouse_of(c);
-        if (m.kind != m_click) {
+        if (m.kind == m_wheelup || m.kind == m_wheeldn) {
             scroll(v, 0, m.kind == m_wheelup ? -3 : 3);
             break;
         }
+        if (m.kind != m_click) break;   // the button's drags and release, the pointer's moves
         int i = nodeat(t, m.y - viewframe::left, m.x - viewframe::top);
         if (m.y < divider && i >= 0) choose(v, t.s, i);
         break;
@@ -108,15 +109,16 @@ std::string treecomment(const treescreen& t) {
     return "Узел "_cp + std::to_string(t.v.chosen + 1) + " в распечатке:"_cp + printline(k->reb, k->y);
 }
 
-void treeshow(treescreen& t, const pic::scene& sc, const std::vector<segment>& base, const walkview& w,
+void treeshow(treescreen& t, const pic::scene& sc, const std::vector<segment>& base, const viewwalk& w,
               const viewframe::look& k) {
     // The walk's nodes so far, and the one of its step; the chosen node follows the step.
+    const pic::point* wp = walkpoint(w, sc);
     std::vector<const list_knots*> visited;
-    const int n = w.steps ? static_cast<int>(w.steps->size()) : 0;
-    for (int i = 0; w.p && i < std::min(w.at, n); ++i) visited.push_back((*w.steps)[at(i)].node);
+    const int n = static_cast<int>(w.steps.size());
+    for (int i = 0; wp && i < std::min(w.at, n); ++i) visited.push_back(w.steps[at(i)].node);
     const std::vector<int> path = pathof(t.s, visited);
-    const int now = w.p && w.at >= 1 && w.at <= n ? w.at - 1 : -1;
-    const int pn = w.p && w.at >= 0 ? w.p->n : 0;
+    const int now = wp && w.at >= 1 && w.at <= n ? w.at - 1 : -1;
+    const int pn = wp && w.at >= 0 ? wp->n : 0;
     if (pn != t.follown || w.at != t.followat) {
         if (now >= 0 && at(now) < path.size()) choose(t.v, t.s, path[at(now)]);
         t.follown = pn;
@@ -135,19 +137,16 @@ void treeshow(treescreen& t, const pic::scene& sc, const std::vector<segment>& b
     plot p;
     p.segs = base;
     p.pts = sc.pts;
-    if (w.p) {
-        p.chosen = w.p->n - 1;
-        answers(sc, *w.p, p.segs);
+    if (wp) {
+        p.chosen = w.chosen;
+        answers(sc, *wp, p.segs);
     }
     if (!t.s.nodes.empty()) {
         const node& c = t.s.nodes[at(t.v.chosen)];
         p.lit = true;
         p.region = {c.lo, c.hi, c.l, c.r};
-        const bool answer = w.p && n > 0 && w.at > n && !path.empty() && path.back() == t.v.chosen;
-        if (answer) {
-            const step& last = w.steps->back();
-            if (!c.k->reb) (last.right ? p.region.lo : p.region.hi) = c.k->y;
-            else (last.right ? p.region.l : p.region.r) = c.k->reb;
+        if (wp && n > 0 && w.at > n && !path.empty() && path.back() == t.v.chosen) {
+            p.region = walkleaf(w);
         } else if (c.k->reb) {
             p.segs.push_back(edgeseg(c.k->reb, i_node));
         } else {

@@ -9,6 +9,7 @@
 #include "picture/tree.h"
 #include "picture/viewparts.h"
 #include "task/viewframe.h"
+#include "task/viewwalk.h"
 
 struct treescreen {
     treepic::shape s;
@@ -18,14 +19,6 @@ struct treescreen {
     std::vector<viewpic::cell> pcells;
     int follown = 0, followat = -1;      // the point and the step the chosen node last followed
     bool folded = false;                 // the user has folded or unfolded: zooms keep the folds
-};
-
-// The view's chosen point (none: no point chosen) and where its walk is: its descent and
-// the step shown (-1 no walk, 0 the start, 1..steps.size() the steps, past them the answer).
-struct walkview {
-    const pic::point* p = nullptr;
-    const std::vector<viewpic::step>* steps = nullptr;
-    int at = -1;
 };
 
 // The tree of the current graph (edges numbered as `values` lists them), the root chosen;
@@ -40,7 +33,7 @@ bool treekey(treescreen& t, int c);
 // The tree and the picture in the frame, the walk's nodes marked (the chosen node follows
 // its step), where the view stands in the caption, the keys on the key-hint line, the
 // terminal's cursor beside the chosen node.
-void treeshow(treescreen& t, const pic::scene& sc, const std::vector<viewpic::segment>& base, const walkview& w,
+void treeshow(treescreen& t, const pic::scene& sc, const std::vector<viewpic::segment>& base, const viewwalk& w,
               const viewframe::look& k);
 // The chosen node's number and its printout line, for the comment window (CP866).
 std::string treecomment(const treescreen& t);
