@@ -112,7 +112,7 @@ dotmode dotmode_now() {
     return m_plain;
 }
 
-void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left, dotmode m, bool mono) {
+void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left, dotmode m, bool mono, bool cursor) {
     const grid& g = v.g;
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c) {
@@ -120,6 +120,6 @@ void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left
             glyph k = dotglyph(x, g, m, mono);
             write_wide(top + r, left + c, k.ch, attr(x, mono), k.wide);
         }
-    cross(cells, v, top, left, m, mono);
+    if (cursor) cross(cells, v, top, left, m, mono);
 }
 }  // namespace viewpic

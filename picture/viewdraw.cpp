@@ -239,6 +239,16 @@ void jump(viewer& v, int col, int row) {
     settle(v);
 }
 
+void bring(viewer& v, double x, double y) {
+    int col, row;
+    if (!cellof(v, x, y, &col, &row)) {
+        v.cam.x0 = x - v.g.cols * v.g.dw * v.cam.u / 2;
+        v.cam.y1 = y + v.g.rows * v.g.dh * v.cam.u / 2;
+    }
+    v.at = {x, y};
+    settle(v);
+}
+
 void pan(viewer& v, int col, int row) {
     col = std::clamp(col, 0, v.g.cols - 1);
     row = std::clamp(row, 0, v.g.rows - 1);

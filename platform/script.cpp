@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/page.h"
 
 namespace {
 struct scriptstate {
@@ -16,6 +19,7 @@ struct scriptstate {
     bool plain_fails = false;
     std::size_t space_key = static_cast<std::size_t>(-1);   // space_limit_at's key ...
     long space_room = 0;                                    // ... and room
+    unsigned char last[page_bytes] = {};   // the page where the keys ran out
     std::vector<long long> times;     // when each key was handed out
 } st;
 
@@ -48,7 +52,10 @@ void space_limit_at(std::size_t key, long room) {
 }
 
 int script_key() {
-    if (st.at >= st.keys.size()) return -1;
+    if (st.at >= st.keys.size()) {
+        if (vid_mem) std::memcpy(st.last, vid_mem, page_bytes);
+        return -1;
+    }
     if (st.at == st.space_key) {
         rlimit r{};
         getrlimit(RLIMIT_AS, &r);
@@ -60,6 +67,8 @@ int script_key() {
                            .count());
     return st.keys[st.at++];
 }
+
+const unsigned char* script_lastpage() { return st.last; }
 
 void script_bell() { ++st.bells; }
 

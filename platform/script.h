@@ -26,6 +26,9 @@ void script_plain_fails(bool fail);   // plain buffers (plat_malloc) are refused
 // limited to its size then plus `room` bytes: every allocation, the standard containers'
 // included, fails past it (a test runs this in a child of its own).
 void space_limit_at(std::size_t key, long room);
+// The page as the key wait found it where the script ran out, before the exit unwound
+// anything: the last screen the user of the script saw.
+const unsigned char* script_lastpage();
 // The steady clock's nanoseconds at which each key of the script was handed out, in order:
 // from one to the next, what the program did with a key until it waited for the next
 // (the benchmark of the picture's editing reads it).

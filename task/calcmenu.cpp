@@ -21,7 +21,7 @@ const char* const rescho[3] = {"Вычисления"_cp, "Текст прогр
 const char* const resnot[3] = {"Обработать текущие входные данные "_cp,
                                "Реализация алгоритма вычислительной части"_cp,
                                "Граф, трапеции и найденные точки на экране"_cp};
-const uchar viewkey = keytohot("С"_cp[0]);
+const uchar viewkey = keytohot("С"_cp[0]), treekey = keytohot("Д"_cp[0]);
 statmenu* resmnu;
 
 // The search: the text last looked for, offered again, and the line after the cursor that
@@ -101,10 +101,11 @@ const char* find() {
     return "Поиск продолжен с начала текста"_cp;
 }
 
-// The picture shown; where its edits became the input data, the results window's text,
-// which is of the data before, is cleared, as after an editing in the form.
-bool picture() {
-    if (!viewshow()) return false;
+// The picture shown (opened on its tree: tree); where its edits became the input data, the
+// results window's text, which is of the data before, is cleared, as after an editing in
+// the form.
+bool picture(bool tree = false) {
+    if (!(tree ? viewtree() : viewshow())) return false;
     clw(vwin.x, vwin.y, wcols, wrows, 19);
     return true;
 }
@@ -137,8 +138,8 @@ int calcmenu(bool* again) {
         goto_xy(vwin.x + at.vrow, vwin.y);
         status(note ? note : "Просмотр результатов работы алгоритма"_cp);
         note = nullptr;
-        bottom(loc_flag ? " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Navi - курсор"_cp
-                        : " Esc,Enter - выход  F7 - поиск  С - схема  Navi - курсор"_cp);
+        bottom(loc_flag ? " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Д - дерево"_cp
+                        : " Esc,Enter - выход  F7 - поиск  С - схема  Д - дерево"_cp);
         showfound();
         int c = getsym();
         hidefound();
@@ -162,6 +163,7 @@ int calcmenu(bool* again) {
         case k_esc: leave = true; break;
         default:
             if (c < 256 && keytohot(static_cast<uchar>(c)) == viewkey && picture()) leave = *again = true;
+            if (c < 256 && keytohot(static_cast<uchar>(c)) == treekey && picture(true)) leave = *again = true;
             if (is_mouse(c) && mouse_of(c).kind == m_click) results_click(mouse_of(c));
             if (is_mouse(c) && mouse_of(c).kind == m_wheelup) results_wheel(-1);
             if (is_mouse(c) && mouse_of(c).kind == m_wheeldn) results_wheel(1);

@@ -315,6 +315,22 @@ void treeans(const list_knots* rtr) {
     treeans(rtr->right);
 }
 
+std::string printline(const list_rebro* edge, float y) {
+    char buf[32];
+    if (!edge) {
+        std::string t(t_med.s, static_cast<std::size_t>(t_med.n));
+        return t.append(buf, static_cast<std::size_t>(numtext(y, buf)));
+    }
+    std::string t(t_edge.s, static_cast<std::size_t>(t_edge.n));
+    const text* heads[4] = {&t_a, &t_y, &t_b, &t_y};
+    const float v[4] = {edge->a->x, edge->a->y, edge->b->x, edge->b->y};
+    for (int k = 0; k < 4; ++k) {
+        t.append(heads[k]->s, static_cast<std::size_t>(heads[k]->n));
+        t.append(buf, static_cast<std::size_t>(coordtext(v[k], buf)));
+    }
+    return t;
+}
+
 void reporttext(float x, float y, const list_rebro* lt, const list_rebro* rt) {
     moutstr(1, 0, " Локализация точки "_cp, label, fill);
     outcoord(x);

@@ -1,8 +1,9 @@
 // The texts the computation writes into the results text (task/query.cpp): an edge, the
 // printout of a tree, one query's report.
 #pragma once
+#include <string>
+
 #include "geometry/geometry.h"
-#include "task/report.h"
 
 void ansreb(const list_rebro* reb);
 void treeans(const list_knots* rtr);
@@ -11,3 +12,6 @@ void treeans(const list_knots* rtr);
 void locreport(float x, float y);
 // The three report lines of the point (x, y) with the boundaries a search found.
 void reporttext(float x, float y, const list_rebro* lt, const list_rebro* rt);
+// A node's first line of the printout as text, CP866: " Ребро :  a:  x>10  y> 0    b:  x>30
+// y>20" for an edge node's edge, else " Медиана : 10" for a median node's split value y.
+std::string printline(const list_rebro* edge, float y);

@@ -6,3 +6,6 @@
 // results window. True when edits made in it became the input data (the form shows them;
 // the results text is of the data before).
 bool viewshow();
+// The same view opened on its screen of the search tree (task/viewtree.h); Esc from there
+// gives the page back.
+bool viewtree();

@@ -22,7 +22,7 @@ namespace {
 using view_edit_test = tmux_test;
 
 const char* const results_note = "Просмотр результатов работы алгоритма";
-const char* const view_hint = " Esc - выход  Enter - точка  Space - шаги";
+const char* const view_hint = " Esc-выход  Enter-точка  Space-шаги";
 
 struct pt {
     int x, y;
