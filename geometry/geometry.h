@@ -27,7 +27,7 @@ struct list_knots {      // a tree node: an edge node when reb is set, else a me
     list_knots* right;   // right of the edge / the upper slab
 };
 
-// The model, shared by graph.cpp, tree.cpp, rankedtree.cpp and task/query.cpp.
+// The model, shared by graph.cpp, tree.cpp, rankedtree.cpp, task/query.cpp and task/report.cpp.
 extern list_vershina* listver;   // by y, largest first
 extern list_rebro* listreb;      // by a.y, largest first
 extern float bymin, bymax;       // vertical extent of the vertex list

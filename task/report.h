@@ -1,5 +1,5 @@
-// The texts the computation writes into the results text (task/query.cpp): an edge, the
-// printout of a tree, one query's report.
+// The texts the computation writes into the results text (task/report.cpp): an edge, the
+// printout of a tree, one query's report lines; and the query that writes them (task/query.cpp).
 #pragma once
 #include <string>
 
@@ -7,6 +7,8 @@
 
 void ansreb(const list_rebro* reb);
 void treeans(const list_knots* rtr);
+// The preprocessing's printout: its heading, then the tree rtr (treeans).
+void treeprint(const list_knots* rtr);
 // One query report for the point (x, y): search, the point and its answers appended to the
 // record of what was found (geometry/located.h), bell, the three report lines.
 void locreport(float x, float y);
