@@ -87,6 +87,16 @@ TEST(Salloc, EveryBlockComesZeroedWhateverItsMemoryHeld) {
     }
 }
 
+
+// A released block comes back to the next caller of its size without new pages from the
+// system (the results text of a large tree is megabytes of lines, released and asked for
+// again at every calculation), zeroed for salloc and as it was for sallocfill; after park
+// every block is the system's again. Blocks past 32 MB, which the C library always maps
+// and unmaps on its own, so that only what the allocator keeps can spare the faults. In
+// a child, since park releases every block of the process. Not in the sanitizer's build,
+// whose own allocator decides when pages go back to the system: the plain and the clang
+// builds run it.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 long faults() {
     rusage u{};
@@ -95,16 +105,7 @@ long faults() {
 }
 }  // namespace
 
-// A released block comes back to the next caller of its size without new pages from the
-// system (the results text of a large tree is megabytes of lines, released and asked for
-// again at every calculation), zeroed for salloc and as it was for sallocfill; after park
-// every block is the system's again. Blocks past 32 MB, which the C library always maps
-// and unmaps on its own, so that only what the allocator keeps can spare the faults. In
-// a child, since park releases every block of the process.
 TEST(Salloc, ReleasedBlocksComeBackWithoutNewPages) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's build gives every block back to the heap at once";
-#endif
     constexpr std::size_t big = 40u << 20;
     constexpr long pages = big / 4096;
     int fds[2];
@@ -156,6 +157,7 @@ TEST(Salloc, ReleasedBlocksComeBackWithoutNewPages) {
     RecordProperty("faults", std::to_string(got[0]) + " " + std::to_string(got[1]) + " " + std::to_string(got[2]) +
                                  " " + std::to_string(got[3]));
 }
+#endif
 
 // A count or size no block can have (a negative int handed in, a product past the address
 // space) is never a short block: the program ends as on exhausted memory, at once, with the
