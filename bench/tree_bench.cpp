@@ -3,7 +3,10 @@
 // without the record of its steps, run by turns on the same graph (the tree alone, and the
 // preprocessing's graph and tree); the tree view (its nodes read from the tree, the layout,
 // and one frame of 78 x 18 cells at the positions and zooms a reader goes through); and the
-// SVG picture of the tree. Best, median and worst of each, and their ratios within the run.
+// SVG picture of the tree; and the view's two screens through to the page: a frame of the
+// tree beside the picture of its chosen node's region from a key (moves, folds, zooms, a
+// walk's steps), and a step of the construction drawn. Best, median and worst of each, and
+// their ratios within the run.
 //   zok_tree_bench [--runs N] [--sets N]
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +15,15 @@
 #include <vector>
 
 #include "bench/zokrun.h"
+#include "console/keys.h"
 #include "geometry/buildlog.h"
+#include "picture/scene.h"
 #include "picture/svgtree.h"
 #include "picture/tree.h"
+#include "picture/viewparts.h"
 #include "platform/script.h"
+#include "task/viewbuild.h"
+#include "task/viewtree.h"
 
 namespace {
 using namespace bench;
@@ -23,6 +31,7 @@ using namespace bench;
 struct times {
     std::vector<double> tree, logged, graph, steps, prep;
     std::vector<double> shapes, layouts, frames, svgs;
+    std::vector<double> treekeys, walksteps, buildframes;
     std::size_t nodes = 0, slabs = 0, svgbytes = 0;
     int levels = 0, maxframe = 0;
 };
@@ -30,12 +39,9 @@ struct times {
 // The graph of values read into the model (the preprocessing's first stage), timed.
 double readgraph(const std::string& values) {
     auto t0 = clk::now();
-    mreadon(values.c_str());
-    int cnt = mreadint();
-    std::vector<float> poi(4 * static_cast<std::size_t>(cnt));
-    for (float& f : poi) f = static_cast<float>(mreadint());
-    initrebs(poi.data(), cnt);
-    mreadon(nullptr);
+    std::vector<int> v = valedges(values.c_str());
+    std::vector<float> poi(v.begin(), v.end());
+    initrebs(poi.data(), static_cast<int>(poi.size() / 4));
     return us_since(t0);
 }
 
@@ -130,6 +136,57 @@ void svg(const std::string& values, int reps, times* t) {
     done(&m);
 }
 
+// The screens as the view runs them, on the page, with 20 located points.
+void screens(const std::string& values, std::mt19937& g, int reps, times* t) {
+    model m{values};
+    build(&m);
+    std::uniform_int_distribution<int> c(0, 9999);
+    for (int k = 0; k < 20; ++k) m.text.locate(static_cast<float>(c(g)), static_cast<float>(c(g)));
+    const pic::scene sc = pic::makescene(values.c_str());
+    const std::vector<viewpic::segment> base = viewpic::lines(sc);
+    const viewframe::look look{viewpic::m_braille, false};
+    // The walk of the point with the longest descent.
+    viewwalk w;
+    for (std::size_t k = 0; k < sc.pts.size(); ++k) {
+        const pic::point& p = sc.pts[k];
+        const list_rebro *lt = nullptr, *rt = nullptr;
+        std::vector<viewpic::step> d = viewpic::descent(root_tree, static_cast<float>(p.x), static_cast<float>(p.y), &lt, &rt);
+        if (d.size() > w.steps.size()) w.steps = d, w.chosen = static_cast<int>(k);
+    }
+    const std::size_t steps = w.steps.size();
+    const int keys[] = {k_down, k_down, k_right, k_enter, k_down, k_left, '-', '+', k_up, k_enter, '*', k_pgdn, '-', k_home};
+    for (int r = 0; r < reps; ++r) {
+        treescreen ts;
+        treeopen(ts, values.c_str(), sc, look);
+        w.at = -1;
+        for (int k : keys) {
+            auto t0 = clk::now();
+            treekey(ts, k);
+            treeshow(ts, sc, base, w, look);
+            t->treekeys.push_back(us_since(t0));
+        }
+        for (w.at = 0; w.at <= static_cast<int>(steps) + 1; ++w.at) {
+            auto t0 = clk::now();
+            treeshow(ts, sc, base, w, look);
+            t->walksteps.push_back(us_since(t0));
+        }
+        buildscreen b;
+        buildopen(b);
+        viewpic::viewer v;
+        v.g = viewframe::gridof(look, viewframe::cols, viewframe::rows);
+        viewpic::fit(v, sc.box.x0, sc.box.y0, sc.box.x1, sc.box.y1);
+        std::vector<viewpic::cell> cells;
+        const int n = static_cast<int>(b.log.steps.size());
+        for (int k = 0; k <= 40; ++k) {
+            b.at = k * n / 40;
+            auto t0 = clk::now();
+            buildshow(b, v, sc, base, look, cells);
+            t->buildframes.push_back(us_since(t0));
+        }
+    }
+    done(&m);
+}
+
 void figline(const char* what, const std::vector<double>& v, const char* unit = "us") {
     figures f = summary(v);
     const char* form = unit[0] == 'x' ? "  %-52s best %7.2f %s, median %7.2f %s, worst %7.2f %s\n"
@@ -160,6 +217,7 @@ int main(int argc, char** argv) {
         construction(values, reps, &t);
         treeview(values, reps, &t);
         svg(values, reps, &t);
+        screens(values, g, reps, &t);
     }
     std::printf("999 non-crossing edges, %d edge sets x %d runs: trees of up to %zu nodes, depth up to %d, "
                 "%zu slabs\n",
@@ -183,5 +241,9 @@ int main(int argc, char** argv) {
     figline("one frame (labels, marks, whole width, folded)", t.frames);
     std::printf("the SVG picture of the tree (up to %zu bytes):\n", t.svgbytes);
     figline("svgtree", t.svgs);
+    std::printf("the view's screens on the page (tree 48 x 18 beside a picture of 29 x 18, braille):\n");
+    figline("the tree screen, a key and its frame", t.treekeys);
+    figline("the tree screen, a step of the walk", t.walksteps);
+    figline("the construction screen, one step (78 x 18)", t.buildframes);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "tests/support/edgesets.h"
 #include "textmem/blocks.h"
 #include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace bench {
 using clk = std::chrono::steady_clock;
@@ -91,11 +92,9 @@ inline prep run_once(const std::string& values) {
 
     text.open();
     t0 = clk::now();
-    mreadon(dsyms);
-    int cnt = mreadint();
-    std::vector<float> poi(4 * static_cast<std::size_t>(cnt));
-    for (float& f : poi) f = static_cast<float>(mreadint());
-    initrebs(poi.data(), cnt);
+    std::vector<int> ev = valedges(dsyms);
+    std::vector<float> poi(ev.begin(), ev.end());
+    initrebs(poi.data(), static_cast<int>(poi.size() / 4));
     p.read_graph = us_since(t0);
     t0 = clk::now();
     root_tree = maketree();

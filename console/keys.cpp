@@ -11,14 +11,12 @@
 #include "platform/layout.h"
 #include "platform/platform.h"
 
-long keycount = 0;
-
 // A typed character the system cannot hold is refused here, for every key wait alike:
 // the bell and a note in the comment window, and the wait goes on.
 int getsym() {
     for (;;) {
         int c = plat_getkey();
-        ++keycount;
+        status_keyread();
         goto_xy(50, 50);
         if (c == key_signal) throw ending{128 + plat_signal()};
         if (c == k_altx) throw ending{0};

@@ -1,7 +1,8 @@
 // String builders: each result is new tracked memory of exactly its length plus one.
+#include "console/strings.h"
+
 #include <cstring>
 
-#include "console/keys.h"
 #include "memory/alloc.h"
 
 const char* flname = "d_s_2";

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "console/keys.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 
@@ -17,11 +16,14 @@ inline bool onpage(int x, int y) { return x >= 0 && x < rows && y >= 0 && y < co
 
 inline unsigned char* cell(int x, int y) { return vid_mem + x * 160 + y * 2; }
 
+// A cell of the shown page written shows its byte, whatever the picture had there (a box
+// drawn over the picture hides it).
 inline void put(int x, int y, unsigned char ch, int at) {
     if (!onpage(x, y)) return;
     unsigned char* c = cell(x, y);
     c[0] = ch;
     c[1] = static_cast<unsigned char>(at);
+    if (vid_mem == text_page) vid_wide[x * cols + y] = 0;
 }
 }  // namespace
 
@@ -161,32 +163,34 @@ void outwin(int x, int y, int row, int col, const list* mem) {
 namespace {
 // The comment window holds a note that stays until a key has been read after it (and while
 // the page still shows it).
-bool kept = false;
-long keptat = 0;
-unsigned char keptcells[74];
+struct keptnote {
+    bool on = false;
+    unsigned char cells[74];   // the window's line as the note left it
+} kept;
 
 bool stillkept() {
-    if (!kept || keycount != keptat) return false;
+    if (!kept.on) return false;
     for (int k = 0; k < 74; ++k)
-        if (vid_mem[22 * 160 + (3 + k) * 2] != keptcells[k]) return false;
+        if (vid_mem[22 * 160 + (3 + k) * 2] != kept.cells[k]) return false;
     return true;
 }
 }  // namespace
 
 void status(const char* str) {
     if (stillkept()) return;
-    kept = false;
+    kept.on = false;
     drawbord(21, 0, 23, 79, 2, "  Внимание :   "_cp, 10, 57);
     write_string(22, 3, str, 49, 74);
     drawbord(21, 0, 23, 79, 1, "  Комментарий  "_cp, 10, 49);
 }
 
 void status_keep(const char* str) {
-    kept = false;
+    kept.on = false;
     status(str);
-    kept = true;
-    keptat = keycount;
-    for (int k = 0; k < 74; ++k) keptcells[k] = vid_mem[22 * 160 + (3 + k) * 2];
+    kept.on = true;
+    for (int k = 0; k < 74; ++k) kept.cells[k] = vid_mem[22 * 160 + (3 + k) * 2];
 }
+
+void status_keyread() { kept.on = false; }
 
 void bottom(const char* str) { write_string(24, 3, str, 112, 74); }

@@ -22,4 +22,5 @@ void status(const char* str);
 // Shows str in the comment window and keeps it there until the next key is read, so that a
 // menu which opens again at once (and shows its item's note) does not wipe it unread.
 void status_keep(const char* str);
+void status_keyread();   // a key was read: a kept note goes at the next status
 void bottom(const char* str);

@@ -8,9 +8,9 @@
 #include <numeric>
 #include <vector>
 
-#include "input/dataform.h"
 #include "platform/cp866.h"
 #include "geometry/order.h"
+#include "textmem/values.h"
 
 namespace {
 using i64 = long long;
@@ -108,19 +108,7 @@ meeting findmeeting(const int* v, long n) {
 }
 
 meeting valuesmeeting(const char* values) {
-    std::vector<int> v;
-    const char* p = values;
-    long count = -1;
-    while (p && *p) {
-        const char* e = p;
-        while (*e && *e != '\x01') ++e;
-        long x = valueint(p, e);
-        if (count < 0)
-            count = x;
-        else if (static_cast<long>(v.size()) < 4 * count)
-            v.push_back(static_cast<int>(x));
-        p = *e ? e + 1 : e;
-    }
+    std::vector<int> v = valedges(values);
     return findmeeting(v.data(), static_cast<long>(v.size() / 4));
 }
 

@@ -27,7 +27,7 @@ struct list_knots {      // a tree node: an edge node when reb is set, else a me
     list_knots* right;   // right of the edge / the upper slab
 };
 
-// The model, shared by graph.cpp, tree.cpp, rankedtree.cpp and query.cpp.
+// The model, shared by graph.cpp, tree.cpp, rankedtree.cpp, task/query.cpp and task/report.cpp.
 extern list_vershina* listver;   // by y, largest first
 extern list_rebro* listreb;      // by a.y, largest first
 extern float bymin, bymax;       // vertical extent of the vertex list
@@ -45,6 +45,8 @@ int graphblocks();               // tracked blocks that hold the vertices and th
 // The tree (tree.cpp; the construction from ranks and the search, rankedtree.cpp).
 int over(const list_rebro* reb, float y0, float y1);
 int intern(const list_rebro* reb, float y0, float y1);
+// The side of an end in single precision (tree.cpp): called by no construction or search,
+// which take the side exactly (leftof below); the tests measure against it.
 int cmpvr(const list_vershina* v, const list_rebro* r);
 int lefter(const list_rebro* r1, const list_rebro* r2);
 void appreb(list_rebro* reb, list_adr_rebro** adr0);

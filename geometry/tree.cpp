@@ -71,6 +71,12 @@ int intern(const list_rebro* reb, float y0, float y1) {
     return (y0 < reb->a->y && reb->a->y < y1) || (y0 < reb->b->y && reb->b->y < y1);
 }
 
+// The side of the end v against the line of the edge r in single precision: 1 when v lies
+// left of the line or on it. It decides nothing in the program any more: the order of the
+// edges (lefter) and every descent take the side exactly (leftof), because this rounding
+// misjudges ends within a few hundredths of a unit of a long edge. It stays in the tree's
+// interface as the arithmetic the exact side replaced, which the tests use to find the
+// points where the two disagree and to show that the answers follow the exact one.
 int cmpvr(const list_vershina* v, const list_rebro* r) {
     const list_vershina* a = r->a;
     const list_vershina* b = r->b;

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "geometry/buildlog.h"
+#include "geometry/buildrecord.h"
 #include "geometry/geometry.h"
 #include "geometry/order.h"
 #include "textmem/pool.h"

@@ -117,13 +117,3 @@ int fitsform(const char* buf, long n) {
     long len = n;
     return fitform(copy.data(), &len, &why);
 }
-
-long valueint(const char* a, const char* b) {
-    while (a < b && *a == ' ') ++a;
-    bool neg = false;
-    if (a < b && (*a == '-' || *a == '+')) neg = *a++ == '-';
-    long v = 0;
-    for (; a < b && *a >= '0' && *a <= '9'; ++a)
-        if (v < 1000000) v = v * 10 + (*a - '0');
-    return neg ? -v : v;
-}

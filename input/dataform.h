@@ -14,8 +14,3 @@ int fitsform(const char* buf, long n);
 // saying which value is wrong and what was expected: in Russian code page 866 for the
 // shell (ru), in English for the command-line program.
 int fitform(char* buf, long* n, std::string* why, bool ru = true);
-
-// A value of a value string (the bytes a..b) as the computation converts it: leading
-// blanks skipped, an optional sign, the digits up to the first other character; 0 when
-// there are none.
-long valueint(const char* a, const char* b);

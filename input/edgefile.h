@@ -65,10 +65,10 @@ struct edgeread {
 bool parse_edges(const char* buf, std::size_t n, const edgelimits& lim, edgeread* out);
 bool parse_points(const char* buf, std::size_t n, const edgelimits& lim, edgeread* out);
 
-// Reads the file `name` (as the file system spells it) whole, at most cap bytes, through
-// the platform's capped read, then parses it as above.
+// Reads the edge file `name` (as the file system spells it) whole, at most cap bytes,
+// through the platform's capped read, then parses it as above. (Point files are read in
+// pieces by their one reader, zok-locate, through parse_points.)
 bool read_edges(const char* name, std::size_t cap, const edgelimits& lim, edgeread* out);
-bool read_points(const char* name, std::size_t cap, const edgelimits& lim, edgeread* out);
 
 // The reason of a fault as a short text without the line: in Russian code page 866 for the
 // shell (ru), or in English for the command-line programs. The line number stays apart, so

@@ -342,6 +342,18 @@ int into() {
     }
 }
 
+void takeedited(char* buf, int num) {
+    takevalues(buf, num);
+    inpmem();
+    clw(wx, wy, wc, wr, back_at);
+    outwin(wx, wy, dmrow < wr ? dmrow : wr, wc, darea0);
+    sfree(save_flags);
+    save_flags = flagcopy("11000");
+    sfree(main_flags);
+    main_flags = flagcopy("1111");
+    step2_flag = 1;
+}
+
 int input() {
     for (;;) {
         int r = inpmenu();

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "console/video.h"
-#include "input/dataform.h"
 #include "input/edgefile.h"
 #include "input/library.h"
 #include "memory/alloc.h"
 #include "menu/menu.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "textmem/values.h"
 
 namespace {
 // An edge file of 999 edges needs some 20 kilobytes; comments may make it longer.
@@ -49,8 +49,7 @@ int importedges() {
         sfree(name);
         return 0;
     }
-    std::string v = std::to_string(r.count) + '\1';
-    for (int c : r.v) v += std::to_string(c) + '\1';
+    std::string v = valstring(r.count, r.v);
     int k = storeset(v.c_str(), name);
     sfree(name);
     if (k < 0) return 0;
@@ -62,19 +61,9 @@ int importedges() {
 }
 
 std::string edgetext(const char* values) {
-    std::string out;
-    long count = -1, k = 0;
-    for (const char* p = values; p && *p;) {
-        const char* e = p;
-        while (*e && *e != '\x01') ++e;
-        long v = valueint(p, e);
-        if (count < 0) {
-            count = v;
-            out = std::to_string(v) + "\n";
-        } else if (k < 4 * count) {
-            out += std::to_string(v) + (++k % 4 == 0 ? "\n" : " ");
-        }
-        p = *e ? e + 1 : e;
-    }
+    if (!values || !*values) return {};
+    std::string out = std::to_string(valtoi(values)) + "\n";
+    std::vector<int> v = valedges(values);
+    for (std::size_t k = 0; k < v.size(); ++k) out += std::to_string(v[k]) + (k % 4 == 3 ? "\n" : " ");
     return out;
 }

@@ -1,7 +1,7 @@
 // The task description and the working state it installs, shared by the input, task and
 // save modules.
 #pragma once
-#include "console/keys.h"     // flname, the library's name, which the file names are built from
+#include "console/strings.h"  // flname, the library's name, which the file names are built from
 #include "console/types.h"
 #include "textmem/blocks.h"   // limdblk, the edge count, which the form rendering reads
 

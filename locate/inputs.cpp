@@ -16,6 +16,7 @@
 #include "platform/cp866.h"
 #include "platform/language.h"
 #include "memory/ending.h"
+#include "textmem/values.h"
 
 namespace {
 constexpr std::size_t piece = 1 << 20;
@@ -93,9 +94,7 @@ bool readedges(const char* name, std::string* values) {
         refuse(name, r.fault, false);
         return false;
     }
-    std::string v = std::to_string(r.count) + '\x01';
-    for (int x : r.v) v += std::to_string(x) + '\x01';
-    *values = v;
+    *values = valstring(r.count, r.v);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/strings.h"
 #include "console/sound.h"
 #include "console/video.h"
 #include "memory/alloc.h"

@@ -130,17 +130,7 @@ int getrespdynbig(int x, int y, int count, int len, const char* const* menu, int
 
 statmenu* menudyninit(const char* const* menu, int count, int x, int y, int escf, int shf) {
     auto* b = static_cast<statmenu*>(salloc(1, sizeof(statmenu)));
-    b->shf = shf ? 1 : 0;
-    int v = count < rows_shown ? count : rows_shown;
-    boxplace pl = place(x, y, v, longest(menu, count), b->shf);
-    b->count = static_cast<int16_t>(count);
-    b->escf = static_cast<int16_t>(escf);
-    b->len = static_cast<int16_t>(pl.len);
-    b->x = static_cast<int16_t>(pl.x);
-    b->y = static_cast<int16_t>(pl.y);
-    b->endx = static_cast<int16_t>(pl.endx);
-    b->endy = static_cast<int16_t>(pl.endy);
-    b->p = static_cast<unsigned char*>(salloc(2 * (v + 2 + b->shf) * (pl.len + 4 + 2 * b->shf), 1));
+    boxfill(b, menu, count, count < rows_shown ? count : rows_shown, x, y, escf, shf);
     return b;
 }
 

@@ -1,5 +1,6 @@
 // Where a boxed menu or help window goes: the one placement rule of the pull-down menus,
-// the help windows and the list menus (internal to the menu module).
+// the help windows and the list menus, and their records filled by it (internal to the
+// menu module).
 #pragma once
 
 struct boxplace {
@@ -15,3 +16,9 @@ boxplace place(int x, int y, int rows, int len, int s);
 
 // Length of the longest of count texts.
 int longest(const char* const* menu, int count);
+
+// A box's record (of a pull-down, help window or list menu) filled but for its texts: count
+// items of menu, rows of them shown, placed by place() for the longest, the Esc and shadow
+// flags, and the block that keeps the page under the box and its shadow.
+struct statmenu;
+void boxfill(statmenu* b, const char* const* menu, int count, int rows, int x, int y, int escf, int shf);

@@ -75,22 +75,26 @@ boxplace place(int x, int y, int rows, int len, int s) {
     return {x, y, endx, endy, len};
 }
 
+void boxfill(statmenu* b, const char* const* menu, int count, int rows, int x, int y, int escf, int shf) {
+    b->count = static_cast<int16_t>(count);
+    b->escf = static_cast<int16_t>(escf);
+    b->shf = shf ? 1 : 0;
+    boxplace pl = place(x, y, rows, longest(menu, count), b->shf);
+    b->x = static_cast<int16_t>(pl.x);
+    b->y = static_cast<int16_t>(pl.y);
+    b->endx = static_cast<int16_t>(pl.endx);
+    b->endy = static_cast<int16_t>(pl.endy);
+    b->len = static_cast<int16_t>(pl.len);
+    b->p = static_cast<unsigned char*>(salloc(2 * (rows + 2 + b->shf) * (pl.len + 4 + 2 * b->shf), 1));
+}
+
 statmenu* menustatinit(const char* const* menu, const char* key, int count, int x, int y,
                        int escfl, int shfl) {
     auto* b = static_cast<statmenu*>(salloc(1, sizeof(statmenu)));
     b->hkeys = static_cast<char*>(salloc(count + 1, 1));
     for (int i = 0; i < count && key[i]; ++i) b->hkeys[i] = static_cast<char>(keytohot(static_cast<uchar>(key[i])));
     b->keys = key;
-    b->count = static_cast<int16_t>(count);
-    b->escf = static_cast<int16_t>(escfl);
-    b->shf = shfl ? 1 : 0;
-    boxplace pl = place(x, y, count, longest(menu, count), b->shf);
-    b->x = static_cast<int16_t>(pl.x);
-    b->y = static_cast<int16_t>(pl.y);
-    b->endx = static_cast<int16_t>(pl.endx);
-    b->endy = static_cast<int16_t>(pl.endy);
-    b->len = static_cast<int16_t>(pl.len);
-    b->p = static_cast<unsigned char*>(salloc(2 * (count + 2 + b->shf) * (pl.len + 4 + 2 * b->shf), 1));
+    boxfill(b, menu, count, count, x, y, escfl, shfl);
     return b;
 }
 
@@ -178,16 +182,8 @@ int menustatact(const char* const* menu, const char* const* stat, const char* fl
 
 statmenu* helpwininit(const char* const* menu, const char* head, int count) {
     auto* b = static_cast<statmenu*>(salloc(1, sizeof(statmenu)));
-    boxplace pl = place(0, 0, count, longest(menu, count), 1);
-    b->count = static_cast<int16_t>(count);
-    b->len = static_cast<int16_t>(pl.len);
-    b->x = static_cast<int16_t>(pl.x);
-    b->y = static_cast<int16_t>(pl.y);
-    b->endx = static_cast<int16_t>(pl.endx);
-    b->endy = static_cast<int16_t>(pl.endy);
     b->keys = head;
-    b->shf = 1;
-    b->p = static_cast<unsigned char*>(salloc(2 * (count + 3) * (pl.len + 6), 1));
+    boxfill(b, menu, count, count, 0, 0, 0, 1);
     return b;
 }
 

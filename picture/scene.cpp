@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "geometry/located.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace pic {
 namespace {
@@ -20,13 +20,10 @@ std::vector<dropped> readdropped(const char* values) {
     std::vector<dropped> d;
     if (!values) return d;
     std::set<std::tuple<float, float, float, float>> seen;
-    mreadon(values);
-    int cnt = mreadint();
-    for (int i = 0; i < cnt && !mreadend(); ++i) {
+    std::vector<int> v = valedges(values);
+    for (std::size_t i = 0; i < v.size(); i += 4) {
         float p[4];
-        int k = 0;
-        for (; k < 4 && !mreadend(); ++k) p[k] = static_cast<float>(mreadint());
-        if (k < 4) break;
+        for (int k = 0; k < 4; ++k) p[k] = static_cast<float>(v[i + k]);
         if (p[1] == p[3]) {
             d.push_back({p[0], p[1], p[2], p[3], true});
             continue;
@@ -35,7 +32,6 @@ std::vector<dropped> readdropped(const char* values) {
         auto key = up ? std::make_tuple(p[0], p[1], p[2], p[3]) : std::make_tuple(p[2], p[3], p[0], p[1]);
         if (!seen.insert(key).second) d.push_back({p[0], p[1], p[2], p[3], false});
     }
-    mreadon(nullptr);
     return d;
 }
 

@@ -64,11 +64,29 @@ void attr(const char* name, double v) {
     put("\"");
 }
 
-// A text at page coordinates: (x, y) is the baseline's start (or middle or end).
-void puttext(double x, double y, const std::string& s, const char* cls, const char* anchor) {
-    put("<text class=\"");
+namespace {
+// An element's opening: its name and class.
+void opentag(const char* tag, const char* cls) {
+    put("<");
+    put(tag);
+    put(" class=\"");
     put(cls);
     put("\"");
+}
+
+// The element's end after its attributes: empty, or holding its title (the tooltip).
+void endtag(const char* tag, const std::string& title) {
+    if (title.empty()) {
+        put("/>\n");
+        return;
+    }
+    put("><title>" + title + "</title></" + tag + ">\n");
+}
+}  // namespace
+
+// A text at page coordinates: (x, y) is the baseline's start (or middle or end).
+void puttext(double x, double y, const std::string& s, const char* cls, const char* anchor) {
+    opentag("text", cls);
     if (anchor) {
         put(" text-anchor=\"");
         put(anchor);
@@ -82,61 +100,40 @@ void puttext(double x, double y, const std::string& s, const char* cls, const ch
 }
 
 void segline(const char* cls, double x0, double y0, double x1, double y1, const std::string& title) {
-    put("<line class=\"");
-    put(cls);
-    put("\"");
+    opentag("line", cls);
     attr("x1", x0);
     attr("y1", y0);
     attr("x2", x1);
     attr("y2", y1);
-    if (title.empty()) {
-        put("/>\n");
-        return;
-    }
-    put("><title>");
-    put(title);
-    put("</title></line>\n");
+    endtag("line", title);
 }
 
 void rect(const char* cls, double x, double y, double w, double h) {
-    put("<rect class=\"");
-    put(cls);
-    put("\"");
+    opentag("rect", cls);
     attr("x", x);
     attr("y", y);
     attr("width", w);
     attr("height", h);
-    put("/>\n");
+    endtag("rect", "");
 }
 
 void circle(const char* cls, double x, double y, double r, const std::string& title) {
-    put("<circle class=\"");
-    put(cls);
-    put("\"");
+    opentag("circle", cls);
     attr("cx", x);
     attr("cy", y);
     attr("r", r);
-    if (title.empty()) {
-        put("/>\n");
-        return;
-    }
-    put("><title>" + title + "</title></circle>\n");
+    endtag("circle", title);
 }
 
 void polygon(const char* cls, const double* xy, int corners, const std::string& title) {
-    put("<polygon class=\"");
-    put(cls);
-    put("\" points=\"");
+    opentag("polygon", cls);
+    put(" points=\"");
     for (int i = 0; i < corners; ++i) {
         if (i) put(" ");
         put(num(xy[2 * i]) + "," + num(xy[2 * i + 1]));
     }
     put("\"");
-    if (title.empty()) {
-        put("/>\n");
-        return;
-    }
-    put("><title>" + title + "</title></polygon>\n");
+    endtag("polygon", title);
 }
 
 std::string pointname(double x, double y) {

@@ -91,6 +91,10 @@ int wholecol(const view& v, int x);     // the whole-width zoom: the frame colum
 // from which it would no longer fit the frame's width (at least its two top levels shown).
 void openview(view& v, const shape& s, int cols, int rows);
 void relayout(view& v, const shape& s);   // after a change of zoom or folds
+// The folds that fit the zoom: at the depth from which the tree would no longer fit the
+// frame's width (at least its two top levels shown); none over the whole width, where
+// every node has a column. The chosen node may be left hidden (choose shows it).
+void fitfolds(view& v, const shape& s);
 // Folds or unfolds the chosen node's subtree (a node without children stays as it is); the
 // chosen node keeps its place in the frame where it can.
 void fold(view& v, const shape& s);

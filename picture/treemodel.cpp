@@ -9,7 +9,7 @@
 
 #include "platform/cp866.h"
 #include "picture/tree.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace treepic {
 namespace {
@@ -20,18 +20,14 @@ using key = std::tuple<float, float, float, float>;
 std::map<key, int> numbers(const char* values) {
     std::map<key, int> m;
     if (!values) return m;
-    mreadon(values);
-    int cnt = mreadint();
-    for (int i = 0; i < cnt && !mreadend(); ++i) {
+    std::vector<int> v = valedges(values);
+    for (std::size_t i = 0; i < v.size(); i += 4) {
         float p[4];
-        int k = 0;
-        for (; k < 4 && !mreadend(); ++k) p[k] = static_cast<float>(mreadint());
-        if (k < 4) break;
+        for (int k = 0; k < 4; ++k) p[k] = static_cast<float>(v[i + k]);
         if (p[1] == p[3]) continue;
         bool up = p[1] < p[3];
-        m.emplace(up ? key{p[0], p[1], p[2], p[3]} : key{p[2], p[3], p[0], p[1]}, i + 1);
+        m.emplace(up ? key{p[0], p[1], p[2], p[3]} : key{p[2], p[3], p[0], p[1]}, static_cast<int>(i / 4) + 1);
     }
-    mreadon(nullptr);
     return m;
 }
 

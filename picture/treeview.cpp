@@ -78,26 +78,30 @@ void relayout(view& v, const shape& s) {
     clampview(v);
 }
 
-void openview(view& v, const shape& s, int cols, int rows) {
-    v = view{};
-    v.cols = cols;
-    v.rows = rows;
+void fitfolds(view& v, const shape& s) {
     v.folded.assign(s.nodes.size(), 0);
     // The most levels that fit the width: the folds deepen while the layout still fits.
     auto foldat = [&](int levels) {
         for (std::size_t i = 0; i < s.nodes.size(); ++i) v.folded[i] = s.nodes[i].depth == levels - 1;
     };
     relayout(v, s);
-    if (v.lay.width > cols) {
+    if (v.zoom != z_whole && v.lay.width > v.cols) {
         int shown = 2;
         for (int d = 3; d < s.levels; ++d) {
             foldat(d);
-            if (makelayout(s, v.folded, widthsof(s, v.zoom), gapof(v.zoom)).width > cols) break;
+            if (makelayout(s, v.folded, widthsof(s, v.zoom), gapof(v.zoom)).width > v.cols) break;
             shown = d;
         }
         foldat(shown);
         relayout(v, s);
     }
+}
+
+void openview(view& v, const shape& s, int cols, int rows) {
+    v = view{};
+    v.cols = cols;
+    v.rows = rows;
+    fitfolds(v, s);
     v.chosen = 0;
     if (!s.nodes.empty()) bring(v, s, 0);
 }

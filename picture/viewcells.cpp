@@ -10,11 +10,12 @@
 namespace viewpic {
 namespace {
 // Foregrounds on the black picture, by ink: dropped edges and cuts dim grey, edges light
-// cyan, rays red, the left boundary yellow, the right green, the compared node magenta.
-constexpr unsigned char colour_ink[i_inks] = {7, 8, 8, 11, 12, 14, 10, 13, 12};
+// cyan, rays red, the left boundary yellow, the right green, the compared node magenta,
+// the draft white.
+constexpr unsigned char colour_ink[i_inks] = {7, 8, 8, 11, 12, 14, 10, 13, 15, 12};
 // Without colours the patterns tell the graph's lines apart; what belongs to the chosen
-// point and to the step is bold.
-constexpr unsigned char mono_ink[i_inks] = {7, 7, 7, 7, 15, 15, 15, 15, 15};
+// point, to the step and to the edit under way is bold.
+constexpr unsigned char mono_ink[i_inks] = {7, 7, 7, 7, 15, 15, 15, 15, 15, 15};
 
 // The braille bit of dot (column c, row r) of a 2 x 4 cell.
 constexpr unsigned char braille_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
@@ -30,8 +31,9 @@ unsigned char halves(bool up, bool down) { return up && down ? 0xDB : up ? 0xDF 
 // Where colour cannot tell the lines apart (no colours, or plain characters, whose two
 // dots a cell say little), each kind of line has a shape of its own: the edges keep their
 // dots, the cuts are a dashed or dotted rule, the dropped edges a double one, the chosen
-// point's rays a plain one, its boundaries a shaded band and the node of a step a darker
-// one. Plain characters are ASCII, which every encoding has; the others are in every
+// point's rays a plain one, its boundaries a shaded band, the node of a step a darker one
+// and the draft (an edge being drawn, a vertex's edges being moved) a light one. Plain
+// characters are ASCII, which every encoding has; the others are in every
 // encoding that has half blocks. 0: the cell keeps its dots.
 glyph shape(unsigned char ink, dotmode m) {
     bool plain = m == m_plain;
@@ -45,6 +47,7 @@ glyph shape(unsigned char ink, dotmode m) {
     case i_left:
     case i_right: return {static_cast<unsigned char>(plain ? '#' : 0xB1), 0};
     case i_node: return {static_cast<unsigned char>(plain ? '@' : 0xB2), 0};
+    case i_draft: return {static_cast<unsigned char>(plain ? 'o' : 0xB0), 0};
     case i_point: return {static_cast<unsigned char>(plain ? '*' : 0), 0};
     default: return {0, 0};
     }
@@ -109,7 +112,7 @@ dotmode dotmode_now() {
     return m_plain;
 }
 
-void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left, dotmode m, bool mono) {
+void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left, dotmode m, bool mono, bool cursor) {
     const grid& g = v.g;
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c) {
@@ -117,6 +120,6 @@ void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left
             glyph k = dotglyph(x, g, m, mono);
             write_wide(top + r, left + c, k.ch, attr(x, mono), k.wide);
         }
-    cross(cells, v, top, left, m, mono);
+    if (cursor) cross(cells, v, top, left, m, mono);
 }
 }  // namespace viewpic

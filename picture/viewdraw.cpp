@@ -239,6 +239,30 @@ void jump(viewer& v, int col, int row) {
     settle(v);
 }
 
+void bring(viewer& v, double x, double y) {
+    int col, row;
+    if (!cellof(v, x, y, &col, &row)) {
+        v.cam.x0 = x - v.g.cols * v.g.dw * v.cam.u / 2;
+        v.cam.y1 = y + v.g.rows * v.g.dh * v.cam.u / 2;
+    }
+    v.at = {x, y};
+    settle(v);
+}
+
+void pan(viewer& v, int col, int row) {
+    col = std::clamp(col, 0, v.g.cols - 1);
+    row = std::clamp(row, 0, v.g.rows - 1);
+    v.cam.x0 -= (col - v.col) * v.g.dw * v.cam.u;
+    v.cam.y1 += (row - v.row) * v.g.dh * v.cam.u;
+    settle(v);
+}
+
+cellbox boxof(const viewer& v, int col, int row) {
+    const double cw = v.g.dw * v.cam.u, ch = v.g.dh * v.cam.u;
+    const double x0 = v.cam.x0 + col * cw, y1 = v.cam.y1 - row * ch;
+    return {x0, y1 - ch, x0 + cw, y1};
+}
+
 void zoom(viewer& v, double f) {
     double u = std::clamp(v.cam.u / f, umin, umax);
     v.cam = {v.at.x - (v.col + 0.5) * v.g.dw * u, v.at.y + (v.row + 0.5) * v.g.dh * u, u};

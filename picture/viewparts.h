@@ -12,8 +12,9 @@
 
 namespace viewpic {
 // Inks in rising strength: where several meet in one cell, the strongest gives its colour.
-// The node compared in a step outranks the boundaries, which it often is.
-enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_point, i_inks };
+// The node compared in a step outranks the boundaries, which it often is; an edge being
+// drawn or moved (the draft) outranks every line.
+enum ink : unsigned char { i_none, i_drop, i_cut, i_edge, i_ray, i_left, i_right, i_node, i_draft, i_point, i_inks };
 enum dash : unsigned char { d_solid, d_dotted, d_dashed };
 
 struct segment {
@@ -80,6 +81,17 @@ void fit(viewer& v, double x0, double y0, double x1, double y1);
 // camera follows by whole cells.
 void move(viewer& v, int dcol, int drow);
 void jump(viewer& v, int col, int row);   // the cursor onto the point of a cell of the grid
+// The cursor onto the whole-numbered point (x, y) at the same zoom; where that point's cell
+// lies off the grid, the camera centred on it first.
+void bring(viewer& v, double x, double y);
+// The picture dragged: the camera moved by whole cells so that the cursor's point comes to
+// the cell col, row (within the grid), the cursor with it.
+void pan(viewer& v, int col, int row);
+// The graph box a cell of the grid covers.
+struct cellbox {
+    double x0, y0, x1, y1;
+};
+cellbox boxof(const viewer& v, int col, int row);
 // Scales by f (2: twice as near) around the cursor: its point stays under it, in its cell.
 void zoom(viewer& v, double f);
 gpoint cursor(const viewer& v);   // the cursor's point
@@ -102,14 +114,20 @@ struct step {
 std::vector<step> descent(const list_knots* root, float x, float y, const list_rebro** lt,
                           const list_rebro** rt);
 std::string edgetext(const list_rebro* e);            // "(x,y)-(x,y)", CP866
-std::string steptext(const step& s, int number, float x, float y);
+// Step number of total for the point (x, y): "Шаг 3 из 7: ребро (90,5)-(95,60), точка слева",
+// "Шаг 1 из 7: медиана y = 50, точка выше"; edge and median nodes counted alike.
+std::string steptext(const step& s, int number, int total, float x, float y);
+std::string pointname(const pic::point& p);             // "Точка 2 (51,47)"
+// Before the first step: the point named and its steps counted.
+std::string walkstart(const pic::point& p, int steps);
 std::string answertext(const list_rebro* lt, const list_rebro* rt);   // "левая ..., правая ..."
 using pic::whole;
 
 // ---- The cells on the page (viewcells.cpp).
 enum dotmode { m_braille, m_half, m_plain };
 dotmode dotmode_now();   // what the terminal's encoding shows
-// The grid at page row top, column left; the cursor's cell in reverse, mono: the
-// monochrome look's attributes.
-void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left, dotmode m, bool mono);
+// The grid at page row top, column left; the cursor's cell in reverse (where there is a
+// cursor: a picture beside another screen has none), mono: the monochrome look's attributes.
+void putcells(const std::vector<cell>& cells, const viewer& v, int top, int left, dotmode m, bool mono,
+              bool cursor = true);
 }  // namespace viewpic

@@ -14,11 +14,13 @@ std::vector<segment> lines(const pic::scene& s) {
 }
 
 void answers(const pic::scene& s, const pic::point& p, std::vector<segment>& segs) {
-    for (const pic::ray& r : pic::rays(s.f, p, p.x)) {
-        // The view has no frame to end at: a ray without an edge runs on out of sight.
-        double to = r.edge ? r.x1 : r.left ? p.x - 1e7 : p.x + 1e7;
-        segs.push_back({r.x0, r.y, to, r.y, i_ray, d_solid});
-    }
+    // The view has no frame to end at: a ray without an edge runs on out of sight, from a
+    // point on the frame's side or beyond it as from one within (against the frame's own
+    // sides such a ray would have no length).
+    pic::frame open = s.f;
+    open.x0 = p.x - 1e7;
+    open.x1 = p.x + 1e7;
+    for (const pic::ray& r : pic::rays(open, p, p.x)) segs.push_back({r.x0, r.y, r.x1, r.y, i_ray, d_solid});
     if (p.lt) segs.push_back({p.lt->a->x, p.lt->a->y, p.lt->b->x, p.lt->b->y, i_left, d_solid});
     if (p.rt) segs.push_back({p.rt->a->x, p.rt->a->y, p.rt->b->x, p.rt->b->y, i_right, d_solid});
 }

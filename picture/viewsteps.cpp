@@ -38,18 +38,28 @@ std::string edgetext(const list_rebro* e) {
     return s;
 }
 
-std::string steptext(const step& s, int number, float x, float y) {
+std::string pointname(const pic::point& p) {
+    return "Точка "_cp + std::to_string(p.n) + " (" + whole(p.x) + "," + whole(p.y) + ")";
+}
+
+std::string walkstart(const pic::point& p, int steps) {
+    if (steps == 0) return pointname(p) + ": вне полосы графа, дерево поиска не проходится"_cp;
+    return pointname(p) + ": спуск по дереву поиска, шагов "_cp + std::to_string(steps);
+}
+
+std::string steptext(const step& s, int number, int total, float x, float y) {
     const list_knots* k = s.node;
+    std::string head = "Шаг "_cp + std::to_string(number) + " из "_cp + std::to_string(total) + ": ";
     if (!k->reb) {
         const char* where = s.right ? "точка выше"_cp : y == k->y ? "точка не выше"_cp : "точка ниже"_cp;
-        return "Узел "_cp + std::to_string(number) + ": y = " + whole(k->y) + ", " + where;
+        return head + "медиана y = "_cp + whole(k->y) + ", " + where;
     }
     // On the edge itself the comparison counts the point as left of it.
     const list_rebro* e = k->reb;
     bool on = !s.right && online(e->a->x, e->a->y, static_cast<double>(e->b->x) - e->a->x,
                                  static_cast<double>(e->b->y) - e->a->y, x, y);
     const char* where = s.right ? "точка справа"_cp : on ? "точка на ребре, считается слева"_cp : "точка слева"_cp;
-    return "Ребро "_cp + edgetext(k->reb) + ": " + where;
+    return head + "ребро "_cp + edgetext(k->reb) + ", " + where;
 }
 
 std::string answertext(const list_rebro* lt, const list_rebro* rt) {

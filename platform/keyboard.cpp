@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "platform/keycodes.h"
 #include "platform/layout.h"
 #include "platform/mouse.h"
-#include "platform/platform.h"
 
 namespace {
 struct fnkey {
@@ -90,10 +90,10 @@ int csi_code(const kbd_state& s, unsigned final) {
     int p[3];
     if (s.nseq > 0 && s.seq[0] == '<') {
         if ((final != 'M' && final != 'm') || params(s, 1, p, 3) != 3) return -1;
-        return mouse_report(p[0], p[1], p[2], final == 'M');
+        return mouse_report(p[0], p[1], p[2], final == 'M', s.follow);
     }
     int np = params(s, 0, p, 3);
-    if (np == 3) return final == 'M' ? mouse_report(p[0] - 32, p[1], p[2], true) : -1;
+    if (np == 3) return final == 'M' ? mouse_report(p[0] - 32, p[1], p[2], true, s.follow) : -1;
     if (np == 2 && p[0] == 1 && p[1] == 5) return ctrl_code(final);
     if (np == 1 && final == '^') return p[0] == 7 || p[0] == 1 ? 619 : p[0] == 8 || p[0] == 4 ? 617 : -1;
     int n = 0;
@@ -217,7 +217,7 @@ static void x10_part(kbd_state& s, const kbd_event& e) {
     if (s.nseq < 3) return;
     s.held = 0;
     s.nseq = 0;
-    emit(s, mouse_report(s.x10[0], s.x10[1], s.x10[2], (s.x10[0] & 3) != 3));
+    emit(s, mouse_report(s.x10[0], s.x10[1], s.x10[2], (s.x10[0] & 3) != 3, s.follow));
 }
 
 int kbd_code(bool fn, unsigned code) {

@@ -21,6 +21,9 @@ struct kbd_state {
     // form, "ø" for Alt+x): known only when the terminal says its mode 1036 stays off
     // after it was asked for. Until then no character is ever taken for Alt.
     bool meta8 = false;
+    // What of the mouse a screen follows besides presses and the wheel (mouse_follow):
+    // drags and releases, also moves without a button (platform/mouse.h).
+    int follow = 0;
     // Events are the locale's bytes, not characters (plain ASCII): a byte above 127 is no
     // character of the locale, and the bytes of one UTF-8 character are one refused key.
     bool bytes = false;

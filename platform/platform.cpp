@@ -1,6 +1,7 @@
-// The page, the cursor, the console before the layout, where the tones go, and the choice
-// between the terminal and the key script of the tests; the terminal itself is
-// terminal.cpp, the audio device tone.cpp, the script script.cpp.
+// The platform's one interface: the page, the cursor, the console before the layout, where
+// the tones go, and the back end chosen once that keys, tones and the exit go to: the
+// terminal (terminal.cpp, term*.cpp, the audio device tone.cpp) or the key script of the
+// tests (script.cpp). Neither back end includes the other or the interface.
 #include "platform/platform.h"
 
 #include <unistd.h>
@@ -12,67 +13,74 @@
 #include "platform/terminal.h"
 #include "platform/tone.h"
 
-static unsigned char page[page_bytes];
-unsigned char* vid_mem = page;
-char32_t vid_wide[page_bytes / 2];
-
 namespace {
-int pending = -1;          // scan code left by plat_getbyte for the next read
-int curx = 50, cury = 50;
-int conx = 0, cony = 0;    // console cursor before the layout
+// The terminal, unless a test chose the script before the program opened the terminal.
+// Only the calls the two do differently look at it (the keys, the tones, opening and the
+// exit); the others hold for both because the script never opens the terminal.
+enum class backend { terminal, script };
 
-struct page_init {
-    page_init() {
-        for (int i = 0; i < page_bytes; i += 2) {
-            page[i] = ' ';
-            page[i + 1] = 7;
-        }
-    }
-} init_page;
+struct platstate {
+    backend way = backend::terminal;
+    int pending = -1;          // scan code left by plat_getbyte for the next read
+    int curx = 50, cury = 50;
+    int conx = 0, cony = 0;    // console cursor before the layout
+} plat;
 
 int next_key() {
     plat_present();
-    if (pending >= 0) {
-        int c = pending;
-        pending = -1;
-        return c == 13 ? 500 : c == 27 ? 501 : c;
+    if (plat.pending >= 0) {
+        int c = plat.pending;
+        plat.pending = -1;
+        return c == 13 ? k_enter : c == 27 ? k_esc : c;
     }
-    if (plat_scripted()) return script_key();
-    return term_getkey();
+    if (plat.way == backend::terminal) return term_getkey();
+    int k = script_key();
+    if (k < 0) plat_exit(script_end);
+    return k;
 }
 }  // namespace
 
+void plat_script(const std::vector<int>& keys) {
+    plat.way = backend::script;
+    plat.pending = -1;
+    script_load(keys);
+}
+
 void plat_cursor(int x, int y) {
-    curx = x;
-    cury = y;
+    plat.curx = x;
+    plat.cury = y;
 }
 
 void plat_present() {
-    if (!plat_scripted() && term_active()) term_present(page, curx, cury);
+    if (term_active()) term_present(text_page, plat.curx, plat.cury);
 }
 
 int plat_getkey() { return next_key(); }
 
 int plat_getbyte() {
     int k = next_key();
-    if (k == 500) return 13;
-    if (k == 501) return 27;
-    if (k > 501 && k < 756) {
-        pending = k - 500;
+    if (k == k_enter) return 13;
+    if (k == k_esc) return 27;
+    if (k > k_esc && k < 756) {   // 500 + a scan code
+        plat.pending = k - 500;
         return 0;
     }
     return k;
 }
 
 int plat_keywaiting() {
-    if (pending >= 0) return 1;
+    if (plat.pending >= 0) return 1;
     // A script always has something waiting: its next key, or its end, which the next
     // read turns into the exit.
-    if (plat_scripted()) return 1;
-    return term_keywaiting();
+    return plat.way == backend::script ? 1 : term_keywaiting();
 }
 
-int plat_signal() { return plat_scripted() ? 0 : term_signal(); }
+// Only the terminal's own handlers record a signal, and the script never installs them.
+int plat_signal() { return term_signal(); }
+
+void plat_mouse_follow(int what) {
+    if (plat.way == backend::terminal) term_mouse_follow(what);
+}
 
 namespace {
 // A session over SSH would sound its tones on the remote machine, where nobody hears them.
@@ -86,7 +94,7 @@ bool remote() {
 }  // namespace
 
 void plat_snd_open(snd_way way) {
-    if (plat_scripted() || way == snd_bell || (way == snd_auto && remote())) return;
+    if (plat.way == backend::script || way == snd_bell || (way == snd_auto && remote())) return;
     tone_open();
 }
 
@@ -95,8 +103,8 @@ void plat_snd_close() { tone_close(); }
 void plat_snd_on() {}
 
 void plat_snd_play(unsigned freq, int ms) {
-    if (plat_scripted()) {
-        script_tone(freq);
+    if (plat.way == backend::script) {
+        if (freq == bell_freq) script_bell();
         return;
     }
     plat_present();
@@ -113,14 +121,14 @@ void plat_snd_play(unsigned freq, int ms) {
 void plat_snd_off() {}
 
 void plat_open() {
-    if (!plat_scripted()) term_open();
+    if (plat.way == backend::terminal) term_open();
 }
 
-void plat_close() {
-    if (!plat_scripted()) term_close();
-}
+void plat_close() { term_close(); }   // nothing when it was never opened
 
 void plat_cputs(const char* s) {
+    int& conx = plat.conx;
+    int& cony = plat.cony;
     for (; *s; ++s) {
         unsigned char c = static_cast<unsigned char>(*s);
         if (c == '\n') {
@@ -130,18 +138,18 @@ void plat_cputs(const char* s) {
             cony = 0;
         } else {
             int o = conx * 160 + cony * 2;
-            page[o] = c;
-            page[o + 1] = 7;
+            text_page[o] = c;
+            text_page[o + 1] = 7;
             if (++cony == 80) {
                 cony = 0;
                 conx++;
             }
         }
         if (conx == 25) {   // scroll the console up one row
-            std::memmove(page, page + 160, page_bytes - 160);
+            std::memmove(text_page, text_page + 160, page_bytes - 160);
             for (int i = page_bytes - 160; i < page_bytes; i += 2) {
-                page[i] = ' ';
-                page[i + 1] = 7;
+                text_page[i] = ' ';
+                text_page[i + 1] = 7;
             }
             conx = 24;
         }
@@ -151,13 +159,11 @@ void plat_cputs(const char* s) {
 }
 
 void plat_exit(int code) {
-    if (plat_scripted()) throw plat_exited{code};
+    if (plat.way == backend::script) throw plat_exited{code};
     plat_snd_close();
     term_close();
     std::exit(code);
 }
-
-void keys_restart() { pending = -1; }
 
 bool plat_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
@@ -165,10 +171,10 @@ bool plat_room(long live, std::size_t n) { return script_room(live, n); }
 
 void* plat_malloc(std::size_t n) { return script_refuses_plain() ? nullptr : std::malloc(n); }
 
-// The scripted back end has no terminal: the encoding is the locale's and the look has
-// every colour.
+// Without the terminal open (the script never opens it) the encoding is the locale's and
+// the look has every colour.
 bool plat_shows(char32_t u) { return locale_shows(u); }
-int plat_colours() { return plat_scripted() || !term_active() ? 16 : term_colours(); }
+int plat_colours() { return term_active() ? term_colours() : 16; }
 
-int plat_cursor_x() { return curx; }
-int plat_cursor_y() { return cury; }
+int plat_cursor_x() { return plat.curx; }
+int plat_cursor_y() { return plat.cury; }

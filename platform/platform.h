@@ -4,24 +4,12 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/page.h"
 
-// The text page: 25 rows x 80 cells, cell (x, y) at byte x*160 + y*2: character, attribute.
-extern unsigned char* vid_mem;
-constexpr int page_bytes = 4000;
-// Cells that show a character outside code page 866 (the on-screen picture's braille
-// dots): while a cell's entry is not 0 it shows that code point in its attribute instead
-// of its byte. Only the picture writes it, and clears it before it gives the page back.
-extern char32_t vid_wide[page_bytes / 2];
 bool plat_shows(char32_t u);      // the terminal's encoding has u, one cell wide
 int plat_colours();               // 16, 8, or 0 for the monochrome look
-
-// Key code delivered when a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) arrived;
-// plat_signal() tells which.
-constexpr int key_signal = 1000;
-// Key code of a typed character that has no code page 866 form (or that the locale could
-// not decode): never a character of the system, refused where the keys are read.
-constexpr int key_refused = 499;
 
 void plat_cursor(int x, int y);   // place the cursor; a cell outside the page hides it
 void plat_present();              // make the terminal show the page (and the cursor)
@@ -31,6 +19,10 @@ int plat_getbyte();               // one keystroke read as a console byte: an ex
                                   // gives 0 and its scan code arrives at the next read
 int plat_keywaiting();            // 1 when a keystroke is waiting, without reading it
 int plat_signal();                // number of a pending termination signal, 0 if none
+// What the mouse reports besides presses and the wheel (platform/mouse.h): follow_drags,
+// the first button's moves and release, follow_moves also the pointer's moves; a screen
+// that follows them asks while it is shown, and gives follow_none back.
+void plat_mouse_follow(int what);
 
 // Tones: switch on, sound a frequency for a time, switch off. They go to the audio device
 // when it was opened and works; else a tone of the bell's pitch rings the terminal bell

@@ -10,7 +10,8 @@
 #include <ctime>
 
 #include "platform/keyboard.h"
-#include "platform/platform.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "platform/terminal.h"
 #include "platform/termparts.h"
 
@@ -206,3 +207,11 @@ int term_keywaiting() {
 }
 
 int term_signal() { return pending_sig; }
+
+// Mode 1000 reports presses and releases, 1002 also moves while a button is down, 1003
+// every move. Each replaces the others (and 1000's reset at the end ends any of them).
+void term_mouse_follow(int what) {
+    kbd.follow = what;
+    if (!is_open || !mouse_on) return;
+    send(what == follow_moves ? "\033[?1003h" : what == follow_drags ? "\033[?1002h" : "\033[?1000h");
+}

@@ -8,6 +8,7 @@ void term_present(const unsigned char* page, int curx, int cury);
 int term_getkey();           // blocking; the system's key code, or key_signal
 int term_keywaiting();
 int term_signal();           // pending termination signal number, 0 if none
+void term_mouse_follow(int what);   // what of the mouse is reported (mouse_follow)
 void term_beep();
 void term_pause(int ms);
 int term_colours();          // 16, 8, or 0 for the monochrome look

@@ -10,7 +10,7 @@
 
 #include "platform/cp866.h"
 #include "platform/look.h"
-#include "platform/platform.h"
+#include "platform/page.h"
 #include "platform/terminal.h"
 #include "platform/termparts.h"
 
@@ -19,32 +19,33 @@ using namespace tty;
 namespace {
 constexpr int rows = 25, cols = 80;
 
-int colours = 0;            // 16, 8, or 0 for the monochrome look
-wchar_t glyph[256];         // what each CP866 byte shows as
-attr_t glyph_attr[256];     // A_ALTCHARSET where a line-drawing fallback is used
-
-unsigned char shown[page_bytes];   // the page as last drawn, to draw only changes
-char32_t shown_wide[page_bytes / 2];
-bool shown_valid = false;
-const unsigned char* last_page = nullptr;
-int last_x = 50, last_y = 50;
-bool too_small = false;
-int cursor_shown = -1;
+struct outstate {
+    int colours = 0;                    // 16, 8, or 0 for the monochrome look
+    wchar_t glyph[256];                 // what each CP866 byte shows as
+    attr_t glyph_attr[256];             // A_ALTCHARSET where a line-drawing fallback is used
+    unsigned char shown[page_bytes];    // the page as last drawn, to draw only changes
+    char32_t shown_wide[page_bytes / 2];
+    bool shown_valid = false;
+    const unsigned char* last_page = nullptr;   // the page and cursor last presented, for a redraw
+    int last_x = 50, last_y = 50;
+    bool too_small = false;             // the notice is shown instead of the page
+    int cursor_shown = -1;              // as curs_set last left it; -1 unknown or cannot hide
+} out;
 
 // One pair per foreground and background, numbered in the terminal's colours:
 // 1 + bg * 16 + fg with 16 colours, bg * 8 + fg with 8 (pair 0 is the terminal's own).
 void setup_colours() {
     const char* nc = std::getenv("NO_COLOR");
-    colours = 0;
+    out.colours = 0;
     if ((nc && *nc) || !has_colors() || start_color() != OK) return;
     use_default_colors();   // outside the page (a larger window, the notice): the user's colours
     if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-        colours = 16;
+        out.colours = 16;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 16; ++fg)
                 init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(fg), static_cast<short>(bg));
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        colours = 8;
+        out.colours = 8;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
                 if (bg || fg) init_pair(static_cast<short>(bg * 8 + fg), static_cast<short>(fg), static_cast<short>(bg));
@@ -78,40 +79,40 @@ int box_arms(char32_t u) {
 void setup_glyphs() {
     for (int b = 0; b < 256; ++b) {
         char32_t u = cp866::to_unicode[b];
-        glyph[b] = static_cast<wchar_t>(u);
-        glyph_attr[b] = 0;
+        out.glyph[b] = static_cast<wchar_t>(u);
+        out.glyph_attr[b] = 0;
         if (u < 0x80 || locale_shows(u)) continue;
         static const char acs_by_arms[16] = {0, 0, 0, 'x', 0, 'j', 'k', 'u', 0, 'm', 'l', 't', 'q', 'v', 'w', 'n'};
         char a = acs_by_arms[box_arms(u)];
         if (u >= 0x2591 && u <= 0x2593) a = 'a';
         if (u == 0x2588 || (u >= 0x2580 && u <= 0x2590)) a = '0';
         if (a) {
-            glyph[b] = a;
-            glyph_attr[b] = A_ALTCHARSET;
+            out.glyph[b] = a;
+            out.glyph_attr[b] = A_ALTCHARSET;
         } else {
-            glyph[b] = L'?';
+            out.glyph[b] = L'?';
         }
     }
 }
 
 // wide: a code point that stands in for the byte (the page's plane of wide cells), or 0.
 void draw_cell(int x, int y, unsigned char ch, unsigned char at, char32_t wide) {
-    look l = attr_look(at, colours);
+    look l = attr_look(at, out.colours);
     attr_t a = (l.bold ? A_BOLD : 0) | (l.reverse ? A_REVERSE : 0) | (l.underline ? A_UNDERLINE : 0) |
                (l.blink ? A_BLINK : 0);
     short pair = 0;
-    if (colours == 16) pair = static_cast<short>(1 + l.bg * 16 + l.fg);
-    if (colours == 8) pair = static_cast<short>(l.bg * 8 + l.fg);
-    wchar_t wc[2] = {l.blank ? L' ' : wide ? static_cast<wchar_t>(wide) : glyph[ch], 0};
+    if (out.colours == 16) pair = static_cast<short>(1 + l.bg * 16 + l.fg);
+    if (out.colours == 8) pair = static_cast<short>(l.bg * 8 + l.fg);
+    wchar_t wc[2] = {l.blank ? L' ' : wide ? static_cast<wchar_t>(wide) : out.glyph[ch], 0};
     cchar_t cc;
-    setcchar(&cc, wc, a | (l.blank || wide ? 0 : glyph_attr[ch]), pair, nullptr);
+    setcchar(&cc, wc, a | (l.blank || wide ? 0 : out.glyph_attr[ch]), pair, nullptr);
     mvwadd_wch(stdscr, x, y, &cc);
 }
 
 void show_cursor(int on) {
-    if (cursor_shown == on) return;
-    cursor_shown = on;
-    if (curs_set(on) == ERR && !on) cursor_shown = -1;
+    if (out.cursor_shown == on) return;
+    out.cursor_shown = on;
+    if (curs_set(on) == ERR && !on) out.cursor_shown = -1;
 }
 
 // The window is smaller than the page: a short notice until it grows again.
@@ -126,9 +127,9 @@ void show_notice() {
         int n = 0;
         for (unsigned char c : t) {
             if (n >= COLS) break;
-            wchar_t wc[2] = {glyph[c], 0};
+            wchar_t wc[2] = {out.glyph[c], 0};
             cchar_t cc;
-            setcchar(&cc, wc, glyph_attr[c], 0, nullptr);
+            setcchar(&cc, wc, out.glyph_attr[c], 0, nullptr);
             mvwadd_wch(stdscr, r, n++, &cc);
         }
     }
@@ -144,52 +145,52 @@ void tty::setup_output() {
 
 void tty::reset_output() {
     werase(stdscr);
-    shown_valid = false;
-    too_small = false;
-    cursor_shown = -1;
-    last_page = nullptr;
+    out.shown_valid = false;
+    out.too_small = false;
+    out.cursor_shown = -1;
+    out.last_page = nullptr;
 }
 
 void tty::redraw() {
-    shown_valid = false;
+    out.shown_valid = false;
     clearok(curscr, TRUE);
-    if (last_page) term_present(last_page, last_x, last_y);
+    if (out.last_page) term_present(out.last_page, out.last_x, out.last_y);
 }
 
-bool tty::notice_shown() { return too_small; }
+bool tty::notice_shown() { return out.too_small; }
 
 void term_present(const unsigned char* page, int curx, int cury) {
     if (!is_open || gone) return;
-    last_page = page;
-    last_x = curx;
-    last_y = cury;
+    out.last_page = page;
+    out.last_x = curx;
+    out.last_y = cury;
     if (LINES < rows || COLS < cols) {
-        too_small = true;
+        out.too_small = true;
         show_notice();
         return;
     }
-    if (too_small) {
-        too_small = false;
+    if (out.too_small) {
+        out.too_small = false;
         werase(stdscr);
-        shown_valid = false;
+        out.shown_valid = false;
     }
     for (int x = 0; x < rows; ++x)
         for (int y = 0; y < cols; ++y) {
             int o = x * 160 + y * 2;
             char32_t w = vid_wide[x * cols + y];
-            if (shown_valid && shown[o] == page[o] && shown[o + 1] == page[o + 1] && shown_wide[x * cols + y] == w)
+            if (out.shown_valid && out.shown[o] == page[o] && out.shown[o + 1] == page[o + 1] && out.shown_wide[x * cols + y] == w)
                 continue;
             draw_cell(x, y, page[o], page[o + 1], w);
         }
-    std::memcpy(shown, page, page_bytes);
-    std::memcpy(shown_wide, vid_wide, sizeof shown_wide);
-    shown_valid = true;
+    std::memcpy(out.shown, page, page_bytes);
+    std::memcpy(out.shown_wide, vid_wide, sizeof out.shown_wide);
+    out.shown_valid = true;
     if (curx >= 0 && curx < rows && cury >= 0 && cury < cols) {
         wmove(stdscr, curx, cury);
         show_cursor(1);
     } else {
         show_cursor(0);
-        if (cursor_shown < 0) wmove(stdscr, rows - 1, cols - 1);   // no way to hide it
+        if (out.cursor_shown < 0) wmove(stdscr, rows - 1, cols - 1);   // no way to hide it
     }
     wrefresh(stdscr);
 }
@@ -198,7 +199,7 @@ void term_beep() {
     if (is_open && !gone) beep();
 }
 
-int term_colours() { return colours; }
+int term_colours() { return out.colours; }
 
 void term_pause(int ms) {
     if (ms > 0) napms(ms);

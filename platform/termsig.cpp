@@ -21,30 +21,32 @@ int wake[2] = {-1, -1};
 using namespace tty;
 
 namespace {
-termios shell_tio;          // the tty modes found at start, for the crash path
-bool have_tio = false;
-
 constexpr int stop_sigs[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int fatal_sigs[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction old_stop[4], old_fatal[5], old_alarm;
 
-char restore_seq[512];           // written by the crash path: attributes, cursor, screen
-std::size_t restore_len = 0;
-char alt_stack[64 * 1024];
+// Made before a handler can run; the handlers only read it (and run on its stack).
+struct sigstate {
+    termios shell_tio;               // the tty modes found at start, for the crash path
+    bool have_tio = false;
+    struct sigaction old_stop[4], old_fatal[5], old_alarm;   // the handlers replaced
+    char restore_seq[512];           // written by the crash path: attributes, cursor, screen
+    std::size_t restore_len = 0;
+    char alt_stack[64 * 1024];       // the fatal handlers' stack (the fault may be an overflow)
+} sg;
 
 // Gives the terminal back from inside a signal handler: the sequence prepared at the
 // start and the tty modes found at the start. The sequence goes to a terminal that is
 // still there in one write that cannot block (the handler may have interrupted a write
 // stuck on it); the descriptor's flags, shared with the user's shell, are put back.
 void restore_from_handler() {
-    if (!gone && !hung_up() && restore_len) {
+    if (!gone && !hung_up() && sg.restore_len) {
         int fl = fcntl(STDOUT_FILENO, F_GETFL);
         if (fl >= 0) fcntl(STDOUT_FILENO, F_SETFL, fl | O_NONBLOCK);
-        ssize_t r = write(STDOUT_FILENO, restore_seq, restore_len);
+        ssize_t r = write(STDOUT_FILENO, sg.restore_seq, sg.restore_len);
         (void)r;
         if (fl >= 0) fcntl(STDOUT_FILENO, F_SETFL, fl);
     }
-    if (have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &shell_tio);
+    if (sg.have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &sg.shell_tio);
 }
 
 [[noreturn]] void emergency_exit(int code) {
@@ -74,7 +76,7 @@ void on_alarm(int) { emergency_exit(128 + (pending_sig ? pending_sig : SIGALRM))
 void on_fatal(int sig) {
     restore_from_handler();
     for (int i = 0; i < 5; ++i)
-        if (fatal_sigs[i] == sig) sigaction(sig, &old_fatal[i], nullptr);
+        if (fatal_sigs[i] == sig) sigaction(sig, &sg.old_fatal[i], nullptr);
     raise(sig);   // delivered with the previous action once this handler returns
 }
 
@@ -91,32 +93,32 @@ void add_cap(const char* cap) {
                 continue;
             }
         }
-        if (restore_len + 1 < sizeof restore_seq) restore_seq[restore_len++] = *s;
+        if (sg.restore_len + 1 < sizeof sg.restore_seq) sg.restore_seq[sg.restore_len++] = *s;
     }
 }
 }  // namespace
 
-void tty::keep_tty() { have_tio = tcgetattr(STDIN_FILENO, &shell_tio) == 0; }
+void tty::keep_tty() { sg.have_tio = tcgetattr(STDIN_FILENO, &sg.shell_tio) == 0; }
 
 void tty::restore_tty() {
-    if (have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &shell_tio);
+    if (sg.have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &sg.shell_tio);
 }
 
 void tty::prepare_restore() {
-    restore_len = 0;
+    sg.restore_len = 0;
     add_cap("sgr0");
     add_cap("cnorm");
     add_cap("rmkx");
     add_cap("rmcup");
     const char* rmcup = tigetstr("rmcup");
-    if ((!rmcup || rmcup == reinterpret_cast<const char*>(-1)) && restore_len + 2 < sizeof restore_seq) {
-        restore_seq[restore_len++] = '\r';   // no screen of its own to leave: a fresh line
-        restore_seq[restore_len++] = '\n';
+    if ((!rmcup || rmcup == reinterpret_cast<const char*>(-1)) && sg.restore_len + 2 < sizeof sg.restore_seq) {
+        sg.restore_seq[sg.restore_len++] = '\r';   // no screen of its own to leave: a fresh line
+        sg.restore_seq[sg.restore_len++] = '\n';
     }
 }
 
 void tty::add_restore(const char* seq) {
-    for (; *seq && restore_len + 1 < sizeof restore_seq; ++seq) restore_seq[restore_len++] = *seq;
+    for (; *seq && sg.restore_len + 1 < sizeof sg.restore_seq; ++seq) sg.restore_seq[sg.restore_len++] = *seq;
 }
 
 void tty::install_signals() {
@@ -134,27 +136,27 @@ void tty::install_signals() {
     sa.sa_handler = on_stop;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;   // no restart: the key wait wakes
-    for (int i = 0; i < 4; ++i) sigaction(stop_sigs[i], &sa, &old_stop[i]);
+    for (int i = 0; i < 4; ++i) sigaction(stop_sigs[i], &sa, &sg.old_stop[i]);
     sa.sa_handler = on_alarm;
-    sigaction(SIGALRM, &sa, &old_alarm);
+    sigaction(SIGALRM, &sa, &sg.old_alarm);
 
     stack_t cur;
     if (sigaltstack(nullptr, &cur) == 0 && (cur.ss_flags & SS_DISABLE)) {
         stack_t st;
-        st.ss_sp = alt_stack;
-        st.ss_size = sizeof alt_stack;
+        st.ss_sp = sg.alt_stack;
+        st.ss_size = sizeof sg.alt_stack;
         st.ss_flags = 0;
         sigaltstack(&st, nullptr);
     }
     sa.sa_handler = on_fatal;
     sa.sa_flags = SA_ONSTACK;
-    for (int i = 0; i < 5; ++i) sigaction(fatal_sigs[i], &sa, &old_fatal[i]);
+    for (int i = 0; i < 5; ++i) sigaction(fatal_sigs[i], &sa, &sg.old_fatal[i]);
 }
 
 void tty::remove_signals() {
-    for (int i = 0; i < 5; ++i) sigaction(fatal_sigs[i], &old_fatal[i], nullptr);
-    for (int i = 0; i < 4; ++i) sigaction(stop_sigs[i], &old_stop[i], nullptr);
-    sigaction(SIGALRM, &old_alarm, nullptr);
+    for (int i = 0; i < 5; ++i) sigaction(fatal_sigs[i], &sg.old_fatal[i], nullptr);
+    for (int i = 0; i < 4; ++i) sigaction(stop_sigs[i], &sg.old_stop[i], nullptr);
+    sigaction(SIGALRM, &sg.old_alarm, nullptr);
 }
 
 // The terminal has hung up when its output side reports it.

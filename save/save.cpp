@@ -130,27 +130,23 @@ void svarea(int mode, list* adr1, int row1, list* adr2, int row2) {
     sfree(buf);
 }
 
-// The picture of the last calculation, named and written as the text export is.
-void svpicture() {
-    status("Запись рисунка в файл .svg"_cp);
+namespace {
+// A picture of the last calculation (its graph, or its search tree), named and written as
+// the text export is.
+void svsvg(const char* note, bool tree) {
+    status(note);
     char* name = askname("Введите имя файла .svg :"_cp, ".svg");
     if (!name) return;
     long len = 0;
-    char* doc = svgpicture(dsyms, &len);
+    char* doc = tree ? svgtree(dsyms, &len) : svgpicture(dsyms, &len);
     putout(name, doc, static_cast<std::size_t>(len));
     sfree(doc);
 }
+}  // namespace
 
-// The picture of the last calculation's search tree, named and written as the picture is.
-void svtree() {
-    status("Запись рисунка дерева в файл .svg"_cp);
-    char* name = askname("Введите имя файла .svg :"_cp, ".svg");
-    if (!name) return;
-    long len = 0;
-    char* doc = svgtree(dsyms, &len);
-    putout(name, doc, static_cast<std::size_t>(len));
-    sfree(doc);
-}
+void svpicture() { svsvg("Запись рисунка в файл .svg"_cp, false); }
+
+void svtree() { svsvg("Запись рисунка дерева в файл .svg"_cp, true); }
 
 // The current input as a plain edge file, named and written as the text export is.
 void svgraph() {

@@ -12,7 +12,7 @@
 #include "shell/help.h"
 #include "shell/park.h"
 #include "shell/setup.h"
-#include "task/results.h"
+#include "task/calcmenu.h"
 
 namespace {
 [[noreturn]] void run(int args) {

@@ -15,6 +15,7 @@
 #include "save/save.h"
 #include "shell/help.h"
 #include "shell/setup.h"
+#include "task/calcmenu.h"
 #include "task/math.h"
 #include "task/results.h"
 #include "textmem/blocks.h"
@@ -36,6 +37,7 @@ void park(int i) {
     user_reset();
     library_reset();
     results_reset();
+    calcmenu_reset();
     save_reset();
     helper_reset();
     alloc_release();

@@ -20,7 +20,7 @@
 #include "save/save.h"
 #include "shell/help.h"
 #include "shell/scr.h"
-#include "task/results.h"
+#include "task/calcmenu.h"
 
 namespace {
 int x = 0, y = 0;              // last row and column of the saved user screen (0: none)

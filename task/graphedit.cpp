@@ -8,7 +8,7 @@
 
 #include "platform/cp866.h"
 #include "geometry/crossing.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace {
 constexpr char sep = '\x01';
@@ -48,13 +48,9 @@ std::size_t after(const std::string& s, const layout& l, std::size_t v) {
 }
 
 std::vector<gedge> edgesof(const std::string& s) {
-    layout l = lay(s);
+    std::vector<int> c = valedges(s.c_str());
     std::vector<gedge> es;
-    for (int k = 0; k < l.edges; ++k) {
-        int c[4];
-        for (std::size_t j = 0; j < 4; ++j) c[j] = valtoi(s.c_str() + l.at[1 + 4 * static_cast<std::size_t>(k) + j]);
-        es.push_back({{c[0], c[1]}, {c[2], c[3]}});
-    }
+    for (std::size_t k = 0; k < c.size(); k += 4) es.push_back({{c[k], c[k + 1]}, {c[k + 2], c[k + 3]}});
     return es;
 }
 

@@ -1,11 +1,14 @@
-// The texts the computation writes into the results text (task/query.cpp): an edge, the
-// printout of a tree, one query's report.
+// The texts the computation writes into the results text (task/report.cpp): an edge, the
+// printout of a tree, one query's report lines; and the query that writes them (task/query.cpp).
 #pragma once
+#include <string>
+
 #include "geometry/geometry.h"
-#include "task/report.h"
 
 void ansreb(const list_rebro* reb);
 void treeans(const list_knots* rtr);
+// The preprocessing's printout: its heading, then the tree rtr (treeans).
+void treeprint(const list_knots* rtr);
 // One query report for the point (x, y): search, the point and its answers appended to the
 // record of what was found (geometry/located.h), bell, the three report lines.
 void locreport(float x, float y);
@@ -14,3 +17,6 @@ void locreport(float x, float y);
 int coordtext(float v, char* buf);
 // The three report lines of the point (x, y) with the boundaries a search found.
 void reporttext(float x, float y, const list_rebro* lt, const list_rebro* rt);
+// A node's first line of the printout as text, CP866: " Ребро :  a:  x>10  y> 0    b:  x>30
+// y>20" for an edge node's edge, else " Медиана : 10" for a median node's split value y.
+std::string printline(const list_rebro* edge, float y);

@@ -3,5 +3,9 @@
 #pragma once
 
 // Shows it; Esc gives back the page as it was, with the reports located meanwhile in the
-// results window.
-void viewshow();
+// results window. True when edits made in it became the input data (the form shows them;
+// the results text is of the data before).
+bool viewshow();
+// The same view opened on its screen of the search tree (task/viewtree.h); Esc from there
+// gives the page back.
+bool viewtree();

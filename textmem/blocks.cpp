@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "memory/alloc.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 int limdblk;
 
@@ -96,10 +96,10 @@ void writeblock(const line* blk, const vars* vdef, const char** lch, int row, in
             const char* val = nullptr;
             if (lch) {
                 val = *lch;
-                int n = 0;
-                while (val[n] && val[n] != 1) ++n;
+                const char* e = valend(val);
+                int n = static_cast<int>(e - val);
                 if (pend->type == 2) limdblk = valtoi(val);
-                *lch = val + n + (val[n] == 1 ? 1 : 0);   // never past the terminator
+                *lch = *e == valsep ? e + 1 : e;   // never past the terminator
                 // A value longer than its field (a damaged library file) shows its first
                 // len characters.
                 spn = n < len ? n : len;

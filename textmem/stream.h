@@ -1,14 +1,11 @@
-// The text stream: reading values one by one from a value string, and writing texts into
-// a growing chain of 78-cell lines.
+// The text stream: writing texts into a growing chain of 78-cell lines.
 #pragma once
 #include "console/types.h"
 
-void mreadon(const char* ls);
-char* mread();
 void moutini(list* adr, int atr);
 void moutstr(int x, int y, const char* str, int tatr, int fatr);
 void moutpark(list** area1, int* mrow);
-// Forgets the value string and the lines of the stream (park releases every block).
+// Forgets the lines of the stream (park releases every block).
 void stream_reset();
 // After moutini: the stream's next n new lines are the caller's lines[0..n), in order,
 // before it allocates any (a caller that writes line after line into the same few).
@@ -25,14 +22,3 @@ void moutline(const line& proto, int n, int fatr);
 // ...) of non-empty texts n cells long in all would write there, the caller writes into
 // the cells returned. None, and nothing taken, when they would not all fit.
 local1* moutspan(int n);
-
-// 1 when the read cursor stands at the end of its value string (or none was given), so a
-// reader can tell the end from an empty value, which mread also gives as none.
-int mreadend();
-// The next value converted by valtoi (none gives 0), read in place: the cursor moves as
-// mread moves it, but nothing is allocated.
-int mreadint();
-// The decimal conversion of a value: leading blanks skipped, an optional sign, the digits
-// up to the first other character; 0 for none or no digits. Saturates instead of
-// overflowing.
-int valtoi(const char* s);

@@ -52,6 +52,7 @@ std::string canonical(std::string k) {
     static const std::map<std::string, std::string> same = {
         {"стрелки", "arrows"},           {"буква пункта", "hot letter"}, {"Alt + буква пункта", "Alt + hot letter"},
         {"цифры", "digits"},             {"Ctrl + стрелки", "Ctrl + arrows"}, {"С", "C"},
+        {"Д", "L"},                      {"П", "G"},
         {"ИМЯ.res", "NAME.res"},         {"ИМЯ.svg", "NAME.svg"},        {"ИМЯ.txt", "NAME.txt"},
     };
     k = trim(k);

@@ -20,7 +20,7 @@ namespace {
 using view_test = tmux_test;
 
 const char* const results_note = "Просмотр результатов работы алгоритма";
-const char* const view_hint = " Esc - выход  Enter - точка  Space - шаги";
+const char* const view_hint = " Esc-выход  Enter-точка  Space-шаги";
 
 // The default data calculated, with the point (20, 5) located through the dialog.
 bool calculated(const tmux_run& run) {
@@ -102,11 +102,16 @@ TEST_F(view_test, FromTheResultsViewInBrailleAndBackCellForCell) {
     // The cursor moves and the zoom: the comment follows; the walk says what it decides.
     tmux_keys(run, {"Right", "Right", "+", "C-Up", "PageDown", "Home"});
     tmux_keys(run, {"Space"});
-    EXPECT_TRUE(tmux_wait_text(run, "Ребро (10,0)-(30,20): точка справа"));
+    EXPECT_TRUE(tmux_wait_text(run, "Точка 1 (20,5): спуск по дереву поиска, шагов 2"));
     tmux_keys(run, {"Space"});
-    EXPECT_TRUE(tmux_wait_text(run, "Ребро (30,0)-(30,20): точка слева"));
+    EXPECT_TRUE(tmux_wait_text(run, "Шаг 1 из 2: ребро (10,0)-(30,20), точка справа"));
+    tmux_keys(run, {"Space"});
+    EXPECT_TRUE(tmux_wait_text(run, "Шаг 2 из 2: ребро (30,0)-(30,20), точка слева"));
     tmux_keys(run, {"Space"});
     EXPECT_TRUE(tmux_wait_text(run, "Ответ: левая (10,0)-(30,20), правая (30,0)-(30,20)"));
+    // The first Esc ends the walk, the second leaves.
+    tmux_keys(run, {"Escape"});
+    ASSERT_TRUE(tmux_wait_text(run, "Курсор: x = "));
     tmux_keys(run, {"Escape"});
     ASSERT_TRUE(tmux_wait_text(run, results_note));
     std::string where;
@@ -194,7 +199,7 @@ TEST_F(view_test, PlainCharactersWithoutBrailleOrHalfBlocks) {
     tmux_keys(run, {"Escape"});   // the point dialog left: the results view
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     tmux_text(run, "c");
-    ASSERT_TRUE(tmux_wait_text(run, " Esc - ")) << "the view's key hints";
+    ASSERT_TRUE(tmux_wait_text(run, " Esc-")) << "the view's key hints";
     std::vector<std::string> s = tmux_screen(run);
     EXPECT_EQ(braille_cells(s), 0);
     int plain = 0;

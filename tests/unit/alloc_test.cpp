@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -56,23 +58,106 @@ TEST(Sfree, LastThenAllocateAgainKeepsChainWhole) {
     sfree(d);
 }
 
-TEST(Salloc, ReusedBlocksComeBackZeroed) {
-    // Released blocks of a few kilobytes are kept for reuse: salloc hands them out zeroed
-    // again, whatever their last owner left in them, also after sallocfill.
-    for (int size : {4096, 8000, 65536}) {
-        for (bool fill : {false, true}) {
-            auto* p = static_cast<unsigned char*>(fill ? sallocfill(size, 1) : salloc(size, 1));
-            EXPECT_TRUE(alloc_tracked(p));
-            for (int k = 0; k < size; ++k) p[k] = 0xAB;
+// Whatever the block's memory held before (a block of any size and kind written full and
+// released, one asked for as count times size), salloc hands it out zeroed.
+TEST(Salloc, EveryBlockComesZeroedWhateverItsMemoryHeld) {
+    struct {
+        std::size_t before;   // bytes of the block written full and released first
+        bool fill;            // ... asked for through sallocfill
+        std::size_t num, size;
+    } cases[] = {
+        {1, false, 1, 1}, {100, true, 100, 1}, {4095, false, 4095, 1}, {4096, false, 4096, 1},
+        {4096, true, 4096, 1}, {4096, true, 2, 2048}, {4096, true, 1024, 4}, {8000, true, 8000, 1},
+        {8192, true, 4096, 1}, {65536, false, 65536, 1}, {65536, true, 16, 4096},
+        {1 << 20, true, 1 << 20, 1}, {1 << 20, false, 1 << 18, 4},
+    };
+    for (auto& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            auto* p = static_cast<unsigned char*>(c.fill ? sallocfill(c.before, 1) : salloc(c.before, 1));
+            std::memset(p, 0xAB, c.before);
             sfree(p);
-            auto* q = static_cast<unsigned char*>(salloc(size, 1));
-            int nonzero = 0;
-            for (int k = 0; k < size; ++k) nonzero += q[k] != 0;
-            EXPECT_EQ(nonzero, 0) << size << (fill ? " after sallocfill" : "");
-            sfree(q);
         }
+        auto* q = static_cast<unsigned char*>(salloc(c.num, c.size));
+        std::size_t n = c.num * c.size, nonzero = 0;
+        for (std::size_t k = 0; k < n; ++k) nonzero += q[k] != 0;
+        EXPECT_EQ(nonzero, 0u) << c.before << (c.fill ? " through sallocfill" : "") << ", then " << c.num << " x "
+                               << c.size;
+        EXPECT_TRUE(alloc_tracked(q));
+        sfree(q);
     }
 }
+
+
+// A released block comes back to the next caller of its size without new pages from the
+// system (the results text of a large tree is megabytes of lines, released and asked for
+// again at every calculation), zeroed for salloc and as it was for sallocfill; after park
+// every block is the system's again. Blocks past 32 MB, which the C library always maps
+// and unmaps on its own, so that only what the allocator keeps can spare the faults. In
+// a child, since park releases every block of the process. Not in the sanitizer's build,
+// whose own allocator decides when pages go back to the system: the plain and the clang
+// builds run it.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+long faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+}  // namespace
+
+TEST(Salloc, ReleasedBlocksComeBackWithoutNewPages) {
+    constexpr std::size_t big = 40u << 20;
+    constexpr long pages = big / 4096;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        long got[4] = {};
+        auto write_full = [](void* p) {
+            std::memset(p, 0x5a, big);
+            asm volatile("" : : "r"(p) : "memory");
+        };
+        long f = faults();
+        void* a = salloc(big, 1);
+        write_full(a);
+        got[0] = faults() - f;                // a fresh block: every page new
+        sfree(a);
+        f = faults();
+        auto* b = static_cast<unsigned char*>(salloc(big, 1));
+        got[1] = faults() - f;                // zeroed in place ...
+        bool zero = b[0] == 0 && b[big / 2] == 0 && b[big - 1] == 0;
+        write_full(b);
+        sfree(b);
+        f = faults();
+        auto* c = static_cast<unsigned char*>(sallocfill(big, 1));
+        got[2] = faults() - f;                // ... and not even touched
+        bool kept = c[0] == 0x5a && c[big - 1] == 0x5a;
+        sfree(c);
+        alloc_release();
+        f = faults();
+        void* d = salloc(big, 1);
+        write_full(d);
+        got[3] = faults() - f;                // after park: new pages again
+        got[0] = zero && kept ? got[0] : -1;
+        if (write(fds[1], got, sizeof got) != sizeof got) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    long got[4] = {-2, -2, -2, -2};
+    ssize_t n = read(fds[0], got, sizeof got);
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_EQ(n, static_cast<ssize_t>(sizeof got)) << "the child ended without its figures";
+    ASSERT_NE(got[0], -1) << "the reused block was not zeroed, or the sallocfill one not kept as it was";
+    EXPECT_GT(got[0], pages / 2) << "a fresh block";
+    EXPECT_LT(got[1], pages / 16) << "salloc of a released block's size";
+    EXPECT_LT(got[2], pages / 16) << "sallocfill of a released block's size";
+    EXPECT_GT(got[3], pages / 2) << "after park";
+    RecordProperty("faults", std::to_string(got[0]) + " " + std::to_string(got[1]) + " " + std::to_string(got[2]) +
+                                 " " + std::to_string(got[3]));
+}
+#endif
 
 // A count or size no block can have (a negative int handed in, a product past the address
 // space) is never a short block: the program ends as on exhausted memory, at once, with the

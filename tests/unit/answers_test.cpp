@@ -26,6 +26,7 @@
 #include "picture/svg.h"
 #include "picture/viewparts.h"
 #include "shell/scr.h"
+#include "task/calcmenu.h"
 #include "task/results.h"
 #include "tests/support/brute.h"
 #include "tests/support/calctext.h"

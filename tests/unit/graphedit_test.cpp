@@ -12,7 +12,7 @@
 #include "platform/cp866.h"
 #include "task/graphedit.h"
 #include "tests/support/edgesets.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 namespace {
 // "4/10/" -> "4\x01" "10\x01".
@@ -30,19 +30,19 @@ std::string shown(const std::string& s) {
     return cp866::to_utf8(r);
 }
 
-// The edges as the computation reads the values (task/query.cpp's reading).
+// The edges as the computation reads the values, value by value: the count, then four
+// values an edge while the string lasts, a short last edge left out.
 std::vector<gedge> computed(const std::string& values) {
     std::vector<gedge> es;
-    mreadon(values.c_str());
-    int cnt = mreadint();
-    for (int i = 0; i < cnt && !mreadend(); ++i) {
+    const char* p = values.c_str();
+    int cnt = valnext(&p);
+    for (int i = 0; i < cnt && *p; ++i) {
         int e[4];
         int k = 0;
-        for (; k < 4 && !mreadend(); ++k) e[k] = mreadint();
+        for (; k < 4 && *p; ++k) e[k] = valnext(&p);
         if (k < 4) break;
         es.push_back({{e[0], e[1]}, {e[2], e[3]}});
     }
-    mreadon(nullptr);
     return es;
 }
 

@@ -2,24 +2,25 @@
 // field tables, the counts, the flags.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "input/user.h"
 #include "memory/alloc.h"
 #include "tests/support/lines.h"
-#include "textmem/stream.h"
+#include "textmem/values.h"
 
 TEST(Install, DefaultValues) {
     install();
     EXPECT_EQ(dsymnum, 17);
     EXPECT_FALSE(alloc_tracked(dsyms));   // the default values are no heap block
     std::vector<std::string> values;
-    mreadon(dsyms);
-    while (!mreadend()) {
-        char* v = mread();
-        values.push_back(v ? v : "");
-        sfree(v);
+    for (const char* p = dsyms; *p;) {
+        const char* e = std::strchr(p, '\x01');
+        if (!e) e = p + std::strlen(p);
+        values.emplace_back(p, e);
+        p = *e ? e + 1 : e;
     }
     const std::vector<std::string> expect = {"4",  "10", "20", "30", "20", "10", "0",  "10", "20",
                                              "30", "0",  "30", "20", "10", "0",  "30", "20"};

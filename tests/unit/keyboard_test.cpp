@@ -338,7 +338,7 @@ std::string shown_codes(const std::vector<int>& codes) {
         if (!s.empty()) s += " ";
         if (is_mouse(c)) {
             mouse_at m = mouse_of(c);
-            static const char* const kinds[] = {"click", "up", "down"};
+            static const char* const kinds[] = {"click", "up", "down", "drag", "release", "move"};
             s += std::string(kinds[m.kind]) + "@" + std::to_string(m.x) + "," + std::to_string(m.y);
         } else {
             s += std::to_string(c);
@@ -387,6 +387,40 @@ TEST(KbdDecode, MouseReportsInEveryForm) {
     // extension, which sends the large values as characters.
     for (form f : {sgr, urxvt}) EXPECT_EQ(shown_codes(decode(report(f, 0, 1023, 1023))), "click@24,79") << f;
     EXPECT_EQ(shown_codes(decode(report(x10, 64, 1023, 2))), "up@1,79");
+}
+
+// What a screen follows of the mouse (a picture with drags, an editing that follows the
+// pointer): the first button's drags and release, the pointer's moves; each only from its
+// level on, other buttons' releases never, and nothing of it where nothing is followed.
+TEST(KbdDecode, DragsReleasesAndMovesWhereFollowed) {
+    struct {
+        const char* what;
+        int b, col, row;
+        bool press;
+        const char* decoded[3];   // following none, drags, moves; with the key 'a' after it
+    } cases[] = {
+        {"left press", 0, 10, 5, true, {"click@4,9 97", "click@4,9 97", "click@4,9 97"}},
+        {"drag with the left button", 32, 11, 6, true, {"97", "drag@5,10 97", "drag@5,10 97"}},
+        {"ctrl drag", 32 + 16, 11, 6, true, {"97", "drag@5,10 97", "drag@5,10 97"}},
+        {"left release", 0, 12, 7, false, {"97", "release@6,11 97", "release@6,11 97"}},
+        {"release beyond the page", 0, 120, 40, false, {"97", "release@24,79 97", "release@24,79 97"}},
+        {"motion without a button", 35, 13, 8, true, {"97", "97", "move@7,12 97"}},
+        {"drag with the right button", 34, 13, 8, true, {"97", "97", "97"}},
+        {"wheel up", 64, 30, 12, true, {"up@11,29 97", "up@11,29 97", "up@11,29 97"}},
+    };
+    for (int follow : {follow_none, follow_drags, follow_moves})
+        for (form f : {x10, sgr, urxvt})
+            for (auto& c : cases) {
+                kbd_state s;
+                s.follow = follow;
+                std::vector<kbd_event> evs = report(f, c.b, c.col, c.row, c.press);
+                evs.push_back(ch('a'));
+                EXPECT_EQ(shown_codes(decode_in(s, evs)), c.decoded[follow]) << c.what << " form " << f << " follow " << follow;
+            }
+    // The SGR form names the button it releases: the middle one's release is nobody's.
+    kbd_state s;
+    s.follow = follow_moves;
+    EXPECT_EQ(shown_codes(decode_in(s, report(sgr, 1, 3, 3, false))), "");
 }
 
 TEST(KbdDecode, MouseReportsCutOffOrMalformed) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/keys.h"
+#include "console/strings.h"
 #include "memory/alloc.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"

@@ -19,6 +19,7 @@
 #include "picture/svg.h"
 #include "picture/viewparts.h"
 #include "shell/scr.h"
+#include "task/calcmenu.h"
 #include "task/results.h"
 #include "tests/support/calctext.h"
 #include "tests/support/edgesets.h"

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "shell/scr.h"
+#include "task/calcmenu.h"
 #include "task/results.h"
 #include "tests/support/edgesets.h"
 #include "tests/support/page.h"

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "shell/scr.h"
+#include "task/calcmenu.h"
 #include "task/results.h"
 #include "tests/support/page.h"
 #include "tests/support/scenario.h"
@@ -146,7 +147,7 @@ TEST_F(Calc, ReportAppendedAndShownAtTheEnd) {
     expect_window(14);
     expect_cursor_row(7);
     EXPECT_EQ(row_text(22, 4, 40), "Просмотр результатов работы алгоритма");
-    EXPECT_EQ(row_text(24, 4, 76), " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Navi - курсор   ");
+    EXPECT_EQ(row_text(24, 4, 76), " Esc - выход  Enter - вычисления  F7 - поиск  С - схема  Д - дерево      ");
     EXPECT_EQ(row_attr(11, 0), 31);
     expect_frame(31);
 }
@@ -322,7 +323,7 @@ TEST_F(Calc, WithoutQueriesEnterLeaves) {
     EXPECT_EQ(vmrow, 18);
     expect_window(10);
     expect_cursor_row(7);
-    EXPECT_EQ(row_text(24, 4, 60), " Esc,Enter - выход  F7 - поиск  С - схема  Navi - курсор ");
+    EXPECT_EQ(row_text(24, 4, 60), " Esc,Enter - выход  F7 - поиск  С - схема  Д - дерево    ");
     ASSERT_EQ(run({k_enter, k_enter}), 0);
     EXPECT_EQ(vmrow, 18);
     EXPECT_EQ(row_attr(11, 0), 23);

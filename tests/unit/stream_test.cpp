@@ -1,10 +1,7 @@
-// The text stream: the value reader, and the writer's layout of texts into lines (the
-// fit test before line breaks, the split of overlong texts, the blank fill, the count).
+// The text stream: the writer's layout of texts into lines (the fit test before line
+// breaks, the split of overlong texts, the blank fill, the count).
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,80 +132,4 @@ TEST(Moutstr, LongPrintoutKeepsCountAndChain) {
     EXPECT_EQ(last->next, nullptr);
     clmem(first, rows);
     EXPECT_EQ(alloc_count(), base);
-}
-
-TEST(Mread, ValuesEmptyValuesAndTheEnd) {
-    const std::string s = "12\x01\x01" "7\x01";
-    std::unique_ptr<char[]> buf(new char[s.size() + 1]);
-    std::memcpy(buf.get(), s.c_str(), s.size() + 1);
-    mreadon(buf.get());
-    struct {
-        const char* value;
-        bool at_end;   // before the read
-    } expect[] = {{"12", false}, {nullptr, false}, {"7", false}, {nullptr, true}, {nullptr, true}};
-    for (auto [e, end] : expect) {
-        EXPECT_EQ(mreadend() != 0, end);
-        char* v = mread();
-        if (e) {
-            ASSERT_NE(v, nullptr);
-            EXPECT_STREQ(v, e);
-            EXPECT_TRUE(alloc_tracked(v));
-        } else {
-            EXPECT_EQ(v, nullptr);
-        }
-        sfree(v);
-    }
-    EXPECT_TRUE(mreadend());
-    // A last value without its separator ends at the terminator.
-    const std::string t = "5\x01" "31";
-    std::unique_ptr<char[]> b2(new char[t.size() + 1]);
-    std::memcpy(b2.get(), t.c_str(), t.size() + 1);
-    mreadon(b2.get());
-    EXPECT_EQ(mreadint(), 5);
-    EXPECT_FALSE(mreadend());
-    char* v = mread();
-    EXPECT_STREQ(v, "31");
-    sfree(v);
-    EXPECT_TRUE(mreadend());
-    EXPECT_EQ(mreadint(), 0);
-    EXPECT_EQ(mread(), nullptr);
-}
-
-TEST(Mreadint, MovesAsMreadMoves) {
-    const char* s = "12\x01\x01" "x9\x01" " 8\x01";
-    int expect[] = {12, 0, 0, 8, 0};
-    mreadon(s);
-    for (int e : expect) EXPECT_EQ(mreadint(), e);
-    EXPECT_TRUE(mreadend());
-}
-
-TEST(Mreadint, SameAsValtoiOfEachValue) {
-    // Values of every kind in one value string: mreadint gives valtoi of each and leaves
-    // the cursor where mread leaves it.
-    const char* values[] = {"42", "  7", "-5", "+3", "12ab", "ab", "", "0012", "99999999999999",
-                            "-99999999999999", "\t 9 9", "- 4", "+", "7-"};
-    std::string vs;
-    for (const char* v : values) vs += std::string(v) + '\1';
-    vs += "end";
-    for (std::size_t skip = 0; skip <= std::size(values); ++skip) {
-        mreadon(vs.c_str());
-        for (std::size_t k = 0; k < skip; ++k) sfree(mread());
-        for (std::size_t k = skip; k < std::size(values); ++k)
-            EXPECT_EQ(mreadint(), valtoi(values[k])) << "value " << k << " \"" << values[k] << "\"";
-        char* rest = mread();
-        EXPECT_STREQ(rest, "end") << skip;
-        sfree(rest);
-    }
-}
-
-TEST(Valtoi, DecimalConversion) {
-    struct {
-        const char* s;
-        int v;
-    } cases[] = {
-        {"42", 42}, {"  7", 7}, {"-5", -5}, {"+3", 3}, {"12ab", 12}, {"ab", 0}, {"", 0},
-        {nullptr, 0}, {"0012", 12}, {"99999999999999", INT_MAX}, {"-99999999999999", -INT_MAX},
-        {"4\x01" "5", 4},
-    };
-    for (auto& c : cases) EXPECT_EQ(valtoi(c.s), c.v) << (c.s ? c.s : "none");
 }

@@ -727,6 +727,60 @@ TEST_F(Picture, AFarPointLeavesTheFrameOnTheGraph) {
     }
 }
 
+// Points exactly on the frame's sides and corners are drawn where they lie, in their
+// groups with their discs; a unit farther out, on the border as markers. The two points at
+// the reach of the graph's larger side are taken in and widen the frame to -62..162 (a
+// margin of 12 on the 200 units between them), 0..100 the graph's band; the points on its
+// sides lie beyond that reach, so the frame does not move for them.
+TEST_F(Picture, PointsOnTheFramesSidesAreDrawnWhereTheyLie) {
+    const std::vector<seg> peak = {{0, 0, 50, 100}, {50, 100, 100, 0}};
+    struct {
+        const char* where;
+        double x, y;
+        bool on;   // drawn where it lies
+    } cases[] = {
+        {"taken in, left", -50, 50, true},
+        {"taken in, right", 150, 50, true},
+        {"on the left side", -62, 50, true},
+        {"on the right side", 162, 50, true},
+        {"on the bottom side", 40, 0, true},
+        {"on the top side", 80, 100, true},
+        {"on the bottom left corner", -62, 0, true},
+        {"on the top right corner", 162, 100, true},
+        {"a unit left of the frame", -63, 50, false},
+        {"a unit right of the frame", 163, 50, false},
+        {"a unit below the frame", 40, -1, false},
+        {"a unit above the frame", 80, 101, false},
+    };
+    std::vector<std::pair<double, double>> pts;
+    for (auto& c : cases) pts.push_back({c.x, c.y});
+    pictured calc(valuestring(peak), pts);
+    check_picture(calc, peak, "points on the frame's sides");
+    const xml_node& svg = *calc.doc.root;
+    const frame_box fb = frame_of(svg);
+    ASSERT_EQ(std::make_tuple(fb.x0, fb.y0, fb.x1, fb.y1), std::make_tuple(-62.0, 0.0, 162.0, 100.0));
+    std::map<std::string, const xml_node*> groups;
+    for (const xml_node* g : elements(svg, "g", "point")) groups[g->attrs.at("id")] = g;
+    auto fars = elements(svg, "polygon", "far");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string id = "p" + std::to_string(i + 1);
+        ASSERT_TRUE(groups.count(id)) << c.where;
+        const xml_node& g = *groups[id];
+        const std::string title = title_of(g);
+        EXPECT_EQ(title.find(", вне рамки") == std::string::npos, c.on) << c.where << ": " << title;
+        auto discs = elements(g, "circle", "query");
+        EXPECT_EQ(discs.size(), c.on ? 1u : 0u) << c.where;
+        if (c.on && discs.size() == 1) {
+            EXPECT_EQ(attr_num(*discs[0], "cx"), c.x) << c.where;
+            EXPECT_EQ(attr_num(*discs[0], "cy"), c.y) << c.where;
+        }
+        int markers = 0;
+        for (const xml_node* f : fars) markers += title_of(*f) == title;
+        EXPECT_EQ(markers, c.on ? 0 : 1) << c.where;
+    }
+}
+
 TEST_F(Picture, RandomGraphsUpToTheLargestForm) {
     std::mt19937 g(2024);
     struct {

@@ -304,3 +304,58 @@ TEST_F(TreeFast, LargeGraphsGiveBackTheirArraysAndKeepEveryNode) {
         parkdata();
     }
 }
+
+// A tree built by the rules beside one built from ranks, the two queried in turn in either
+// order: each descent follows the tree it is given, and the rules' tree never passes for
+// one built from ranks. So that a tree answered with the other's tables shows, the rules'
+// tree has its root's two halves swapped once built: it then answers many points
+// differently from the ranked one (the comparisons of the two trees elsewhere would
+// otherwise compare a tree with itself and find nothing).
+TEST_F(TreeFast, EachTreeIsSearchedThroughItsOwnNodes) {
+    std::mt19937 g(13);
+    load(triangulation(g, 40, 1000, 999));
+    std::vector<std::pair<float, float>> pts;
+    for (int y = -10; y <= 1010; y += 17)
+        for (int x = -10; x <= 1010; x += 17) pts.push_back({float(x), float(y)});
+    struct {
+        const char* why;
+        std::vector<bool> order;   // true: the ranked tree
+    } cases[] = {
+        {"the ranked tree queried first", {true, false}},
+        {"the rules' tree queried first, then again after the ranked one", {false, true, false}},
+        {"each queried twice in turn", {true, false, true, false}},
+    };
+    for (auto& c : cases) {
+        list_knots* ranked = maketree();
+        list_knots* rules = maketree_literal();
+        ASSERT_TRUE(ranked && rules && ranked != rules) << c.why;
+        std::swap(rules->left, rules->right);
+        int differ = 0;
+        for (bool r : c.order) {
+            list_knots* t = r ? ranked : rules;
+            const std::string which = std::string(c.why) + (r ? ": the ranked tree" : ": the rules' tree");
+            ASSERT_EQ(fromranks(t), r) << which;
+            ASSERT_EQ(rankededges(t) != nullptr, r) << which;
+            for (auto [x, y] : pts) {
+                list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
+                fastsearch(t, x, y, &fl, &fr);
+                treesearch(t, x, y, &sl, &sr);
+                ASSERT_EQ(fl, sl) << which << ", point (" << x << "," << y << "): left";
+                ASSERT_EQ(fr, sr) << which << ", point (" << x << "," << y << "): right";
+                int l = -2, rr = -2;
+                ASSERT_EQ(rankedfind(t, x, y, &l, &rr), r) << which;
+                if (r) {
+                    ASSERT_EQ(l < 0 ? nullptr : rankededges(t)[l], sl) << which;
+                    ASSERT_EQ(rr < 0 ? nullptr : rankededges(t)[rr], sr) << which;
+                } else {
+                    list_rebro *ol = nullptr, *orr = nullptr;
+                    treesearch(ranked, x, y, &ol, &orr);
+                    differ += ol != sl || orr != sr;
+                }
+            }
+        }
+        EXPECT_GT(differ, int(pts.size()) / 10) << c.why << ": the swapped tree answers as the ranked one";
+        deltree(rules);
+        deltree(ranked);
+    }
+}

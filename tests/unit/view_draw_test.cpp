@@ -359,3 +359,50 @@ TEST(ViewDraw, TheHighlightedRegionIsTheCellsWhoseCentresItHolds) {
             EXPECT_GT(in, g.rows) << "the region spans rows";
         }
 }
+
+// Points on the picture's frame and beyond it, in the graph's band: each is drawn in its
+// cell like any other, and its ray on the side without an edge runs on to the grid's edge,
+// from a point on the frame's side or outside it as from one within. The two points at the
+// reach of the graph's larger side widen the frame to -62..162; the rest leave it so.
+TEST(ViewDraw, PointsOnAndBeyondTheFramesSidesKeepTheirRays) {
+    const std::vector<seg> peak = {{0, 0, 50, 100}, {50, 100, 100, 0}};
+    const std::vector<std::pair<float, float>> pts = {
+        {-50, 50}, {150, 50},                        // taken in
+        {-62, 50}, {162, 50}, {-62, 0}, {162, 100},  // on the sides and corners
+        {-63, 25}, {163, 25},                        // a unit beyond
+        {-61, 75}, {161, 75},                        // a unit within
+    };
+    const std::string values = valuestring(peak);
+    calculation calc(values, pts);
+    const pic::scene sc = pic::makescene(values.c_str());
+    ASSERT_EQ(sc.f.x0, -62);
+    ASSERT_EQ(sc.f.x1, 162);
+    ASSERT_EQ(sc.pts.size(), pts.size());
+    for (const grid& g : {braille, halves})
+        for (std::size_t k = 2; k < sc.pts.size(); ++k) {
+            const pic::point& p = sc.pts[k];
+            const std::string what = "point (" + whole(p.x) + "," + whole(p.y) + "), " + std::to_string(g.dh) + " dots high";
+            ASSERT_TRUE((p.lt == nullptr) != (p.rt == nullptr)) << what << ": one side without an edge";
+            viewer v{g, {}, 0, 0};
+            fit(v, -262, -50, 362, 150);
+            plot s;
+            s.segs = lines(sc);
+            answers(sc, p, s.segs);
+            s.pts = sc.pts;
+            s.chosen = static_cast<int>(k);
+            std::vector<cell> cells;
+            draw(s, v, cells);
+            int col, row;
+            ASSERT_TRUE(cellof(v, p.x, p.y, &col, &row)) << what;
+            EXPECT_EQ(cells[static_cast<std::size_t>(row * g.cols + col)].ink, i_point) << what;
+            const int step = p.lt ? 1 : -1, end = p.lt ? g.cols : -1;
+            int rayed = 0;
+            for (int c = col + step; c != end; c += step) {
+                const cell& x = cells[static_cast<std::size_t>(row * g.cols + c)];
+                if (x.label) continue;   // a number beside its point
+                EXPECT_TRUE(x.dots && x.ink == i_ray) << what << ": cell " << c << " off its ray";
+                ++rayed;
+            }
+            EXPECT_GT(rayed, 10) << what;
+        }
+}

@@ -1,6 +1,6 @@
 // The on-screen picture without colours and in plain characters: edges, median cuts,
-// dropped edges, the chosen point's boundaries and its rays are told apart by the
-// characters their cells show, and the cursor by a character none of them uses; with
+// dropped edges, the chosen point's boundaries, its rays and the draft of an edit under
+// way are told apart by the characters their cells show, and the cursor by a character none of them uses; with
 // colours the braille and half-block looks keep their dots and tell the lines apart by
 // colour.
 #include <gtest/gtest.h>
@@ -28,14 +28,14 @@ int attrat(int row, int col) { return vid_mem[row * 160 + col * 2 + 1]; }
 
 // Each kind of line drawn where it is alone in its cells: steep and shallow edges, a cut
 // and a dropped edge across the middle, the two boundaries of a point, steep and shallow,
-// and a ray.
+// a ray, and a draft (an edge being drawn, dashed).
 plot segments() {
     plot s;
     s.segs = {
         {10, 0, 12, 100, i_edge, d_solid},   {20, 90, 60, 100, i_edge, d_solid},
         {0, 50, 40, 50, i_cut, d_dotted},    {50, 30, 90, 30, i_drop, d_dashed},
         {70, 40, 72, 100, i_left, d_solid},  {75, 0, 100, 10, i_right, d_solid},
-        {20, 70, 60, 70, i_ray, d_solid},
+        {20, 70, 60, 70, i_ray, d_solid},    {80, 50, 95, 90, i_draft, d_dashed},
     };
     return s;
 }
@@ -65,7 +65,7 @@ TEST(ViewLook, LinesAreToldApartByShapeWithoutColours) {
                     shapes[kind].insert(shownat(top + r, left + c));
                     attrs[kind].insert(attrat(top + r, left + c));
                 }
-            const int kinds[] = {i_edge, i_cut, i_drop, i_left, i_ray};
+            const int kinds[] = {i_edge, i_cut, i_drop, i_left, i_ray, i_draft};
             for (int k : kinds) ASSERT_FALSE(shapes[k].empty()) << "ink " << k << " drawn";
             glyph cursor = shownat(top + v.row, left + v.col);
             for (int a : kinds) {

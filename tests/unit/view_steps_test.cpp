@@ -120,11 +120,13 @@ TEST(ViewSteps, TheStepsSayWhatWasDecided) {
         const char* answer;
     };
     const probe table[] = {
-        {20, 5, {"Ребро (10,0)-(30,20): точка справа", "Ребро (30,0)-(30,20): точка слева"},
+        {20, 5, {"Шаг 1 из 2: ребро (10,0)-(30,20), точка справа", "Шаг 2 из 2: ребро (30,0)-(30,20), точка слева"},
          "левая (10,0)-(30,20), правая (30,0)-(30,20)"},
-        {5, 5, {"Ребро (10,0)-(30,20): точка слева", "Ребро (10,0)-(10,20): точка слева"},
+        {5, 5, {"Шаг 1 из 2: ребро (10,0)-(30,20), точка слева", "Шаг 2 из 2: ребро (10,0)-(10,20), точка слева"},
          "левая отсутствует, правая (10,0)-(10,20)"},
-        {10, 10, {"Ребро (10,0)-(30,20): точка слева", "Ребро (10,0)-(10,20): точка на ребре, считается слева"},
+        {10, 10,
+         {"Шаг 1 из 2: ребро (10,0)-(30,20), точка слева",
+          "Шаг 2 из 2: ребро (10,0)-(10,20), точка на ребре, считается слева"},
          "левая отсутствует, правая (10,0)-(10,20)"},
         {35, 25, {}, "левая отсутствует, правая отсутствует"},
     };
@@ -134,12 +136,13 @@ TEST(ViewSteps, TheStepsSayWhatWasDecided) {
         std::vector<step> steps = viewpic::descent(root_tree, p.x, p.y, &lt, &rt);
         ASSERT_EQ(steps.size(), p.words.size()) << p.x << "," << p.y;
         for (std::size_t k = 0; k < steps.size(); ++k)
-            EXPECT_EQ(cp866::to_utf8(viewpic::steptext(steps[k], int(k) + 1, p.x, p.y)), p.words[k]);
+            EXPECT_EQ(cp866::to_utf8(viewpic::steptext(steps[k], int(k) + 1, int(steps.size()), p.x, p.y)), p.words[k]);
         EXPECT_EQ(cp866::to_utf8(viewpic::answertext(lt, rt)), p.answer);
     }
 }
 
-// A median node's words: its number in the descent, its height, the point's side.
+// A median node's words: its step numbered among all the descent's steps, edge steps alike,
+// its height, the point's side.
 TEST(ViewSteps, AMedianNodeSaysItsHeight) {
     calculation calc("2\1" "0\1" "0\1" "0\1" "40\1" "5\1" "10\1" "5\1" "20\1");
     int medians = 0;
@@ -150,9 +153,10 @@ TEST(ViewSteps, AMedianNodeSaysItsHeight) {
         for (std::size_t k = 0; k < steps.size(); ++k) {
             if (steps[k].node->reb) continue;
             float h = steps[k].node->y;
-            std::string want = "Узел " + std::to_string(k + 1) + ": y = " + viewpic::whole(h) + ", точка " +
+            std::string want = "Шаг " + std::to_string(k + 1) + " из " + std::to_string(steps.size()) +
+                               ": медиана y = " + viewpic::whole(h) + ", точка " +
                                (y < h ? "ниже" : y > h ? "выше" : "не выше");
-            EXPECT_EQ(cp866::to_utf8(viewpic::steptext(steps[k], int(k) + 1, 2, y)), want);
+            EXPECT_EQ(cp866::to_utf8(viewpic::steptext(steps[k], int(k) + 1, int(steps.size()), 2, y)), want);
             ++medians;
         }
     }

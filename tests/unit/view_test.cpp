@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "shell/scr.h"
+#include "task/calcmenu.h"
 #include "task/results.h"
 #include "picture/viewparts.h"
 #include "tests/support/page.h"
