@@ -117,9 +117,11 @@ char* room(std::size_t n) {
 std::string out_linetext(const list* l) {
     int n = 78;
     while (n > 0 && l->dat[n - 1].ch == ' ') --n;
-    std::string t;
-    for (int k = 0; k < n; ++k) t += static_cast<char>(l->dat[k].ch);
-    return tolocale(inenglish ? toenglish(t) : t) + "\n";
+    std::string t(static_cast<std::size_t>(n), ' ');
+    for (int k = 0; k < n; ++k) t[static_cast<std::size_t>(k)] = static_cast<char>(l->dat[k].ch);
+    std::string r = tolocale(inenglish ? toenglish(t) : t);
+    r += '\n';
+    return r;
 }
 
 char* out_room(std::size_t n) { return room(n); }
@@ -206,8 +208,14 @@ bool out_flush() {
 
 std::string tolocale(const std::string& cp) {
     if (!enc.made) makeenc();
-    std::string r;
-    for (unsigned char c : cp) r.append(enc.b[c], enc.n[c]);
+    // Room for four bytes a character: each is copied whole, its length counted.
+    std::string r(4 * cp.size(), '\0');
+    char* p = r.data();
+    for (unsigned char c : cp) {
+        std::memcpy(p, enc.b[c], 4);
+        p += enc.n[c];
+    }
+    r.resize(static_cast<std::size_t>(p - r.data()));
     return r;
 }
 
