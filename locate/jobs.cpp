@@ -134,17 +134,6 @@ bool locateall(const runplan& plan) {
     // number of pieces.
     long batch = 1 << 16;
     while (batch < 16L * plan.edges && batch < (1L << 20)) batch *= 2;
-    // A job for every piece of output at most: a few points take one thread.
-    const long want = std::min<long>(plan.jobs, std::max<long>(1, (plan.n + piece - 1) / piece));
-    // Each job's slice of a batch is as large as one job's batch (a slice of a smaller one
-    // found its paths in the caches less often: 10^7 points on 10^5 edges in slices of
-    // 2^17 took 1.4 times as long): several jobs take the points in batches up to as many
-    // times as large, the points shared out evenly among them. The record is a job's
-    // batch a job.
-    if (want > 1) {
-        const long whole = batch * want, count = (plan.n + whole - 1) / whole;
-        batch = ((plan.n + count - 1) / count + piece - 1) / piece * piece;
-    }
     const long room = std::min(batch, plan.n);
     foundclear();
     work w;
@@ -155,6 +144,8 @@ bool locateall(const runplan& plan) {
     for (int k = 0; k < plan.jobs; ++k) js[static_cast<std::size_t>(k)] = job{&w, k, {}};
     // The threads that can be had do the work: where the address space has no room for
     // another thread's stack, the run goes on with fewer jobs (the output is the same).
+    // A job for every piece of output at most: a few points take one thread.
+    const long want = std::min<long>(plan.jobs, std::max<long>(1, (plan.n + piece - 1) / piece));
     std::vector<std::thread> threads;
     try {
         threads.reserve(static_cast<std::size_t>(want));
