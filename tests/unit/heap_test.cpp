@@ -136,9 +136,9 @@ TEST(Heap, AdvisedLargeBlocksCostAFaultPerHugePageAndNoneWhenReused) {
 // Past the stretch the heap grows by what a block needs, not by the room once more: the
 // pad that made the stretch is not asked for again.
 TEST(Heap, PastTheStretchTheHeapGrowsByTheBlock) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
         const std::size_t room = std::size_t(64) << 20;
         heap_huge(room);
         const auto top = [] { return reinterpret_cast<std::uintptr_t>(sbrk(0)); };
@@ -151,7 +151,7 @@ TEST(Heap, PastTheStretchTheHeapGrowsByTheBlock) {
         _exit(0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no block, 4: the heap never grew, 5: it grew by more than a block";
 }
