@@ -93,6 +93,16 @@ const slot& slotfor(const list_rebro* r) {
     return slots[i];
 }
 
+// A point's number as the reports write it (coordtext's text): the points are whole
+// numbers of at most 32767 in magnitude, zero written " 0".
+char* putcoord(char* p, float v) {
+    if (v == 0) {
+        std::memcpy(p, " 0", 2);
+        return p + 2;
+    }
+    return putint(p, static_cast<long>(v));
+}
+
 char* putedge(char* p, const list_rebro* r) {
     if (!r) {
         std::memcpy(p, none, 8);
@@ -210,10 +220,10 @@ void out_report(list* lines, float x, float y, const list_rebro* lt, const list_
         *p++ = '\n';
         std::memcpy(p, phead.data(), phead.size());
         p += phead.size();
-        p += coordtext(x, p);
+        p = putcoord(p, x);
         std::memcpy(p, psep.data(), psep.size());
         p += psep.size();
-        p += coordtext(y, p);
+        p = putcoord(p, y);
         *p++ = '\n';
         std::memcpy(p, l ? l->t : pnone1.data(), nl);
         p += nl;
