@@ -125,7 +125,8 @@ test-clang: deps
 	$(call unit_halves,build-clang,ZOK_SOUND=)
 
 # The benchmark, and the comparison with CGAL (Debian's libcgal-dev, needed by nothing else;
-# GNU time measures zok-locate's largest resident size there).
+# GNU time measures zok-locate's largest resident size there, taskset pins it to its
+# processors); last, zok_targets: the speed targets as one table.
 BENCH_PACKAGES := libcgal-dev time
 bench: build
 	@missing=""; for p in $(BENCH_PACKAGES); do \
@@ -135,13 +136,14 @@ bench: build
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_CGAL=ON >/dev/null
-	cmake --build build -j $(JOBS) --target zok_bench zok_descent zok_tree_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal
+	cmake --build build -j $(JOBS) --target zok_bench zok_descent zok_tree_bench zok_edit_bench zok_cgal zok-locate zok_locate_cgal zok_targets
 	./build/zok_bench
 	./build/zok_descent
 	./build/zok_tree_bench
 	./build/zok_edit_bench
 	./build/zok_cgal
 	./build/zok_locate_cgal ./build/zok-locate
+	./build/zok_targets ./build/zok-locate
 
 # The pictures of the built-in example (also with far points), the second example and
 # graphs of 261 and 999 edges, written to build/pictures and rendered to PNG beside them.

@@ -1,10 +1,10 @@
-// The fast descent's two ways over a tree built from ranks, timed against each other in one
-// run: by blocks of three levels (seven vector lanes a block, where the blocks fit the
-// caches) and node by node over the packed descent array. 10^3, 10^4 and 10^5 edges of
+// The fast descent against the reference in one run: 10^3, 10^4 and 10^5 edges of
 // Delaunay-like sets (triangulated jittered grids) and of long edges (sweep triangulations)
 // over -32500..32499, 10^6 random whole-numbered points located as zok-locate locates a
-// batch: along its curve (sorted) or in the order given. Runs of the two ways interleave;
-// both must give the same answers.
+// batch, along its curve (sorted) or in the order given; the reference (treesearch, node
+// by node over the tree's own nodes) on the points as given. Runs of the three interleave;
+// all must give the same answers. Also the first query's making of the descent array and
+// its grid.
 //   zok_descent [--runs N] [--points N]
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +20,8 @@ namespace {
 using namespace bench;
 
 struct result {
-    std::vector<double> ms[2][2];   // [blocks][sorted]
+    std::vector<double> ms[3];   // fast sorted, fast as given, reference as given
+    std::vector<double> first;   // the first query, microseconds
     bool same = true;
 };
 
@@ -30,31 +31,45 @@ std::vector<seg> shifted(std::vector<seg> es) {
 }
 
 void measure(const std::vector<seg>& es, const std::vector<short>& xy, int runs, result* r) {
-    parkdata();
-    std::vector<float> mm;
-    for (const seg& e : es) mm.insert(mm.end(), {float(e.x0), float(e.y0), float(e.x1), float(e.y1)});
-    initrebs(mm.data(), static_cast<int>(es.size()));
-    root_tree = maketree();
-    if (!fromranks(root_tree)) std::printf("  not built from ranks\n");
     const long n = static_cast<long>(xy.size() / 2);
     std::vector<const list_rebro*> first, now;
-    for (int k = 0; k < runs; ++k)
-        for (int blocks = 0; blocks < 2; ++blocks) {
-            // The packed array and the blocks are made by the first query, outside the time.
-            int l, rr;
-            rankedfind(root_tree, 0, 0, &l, &rr, blocks != 0);
-            for (int sorted = 0; sorted < 2; ++sorted) {
-                auto t0 = clk::now();
-                locatebatch(xy.data(), 0, n, sorted == 0, blocks != 0);
-                r->ms[blocks][sorted].push_back(us_since(t0) / 1000.0);
-                now.clear();
+    std::vector<float> mm;
+    for (const seg& e : es) mm.insert(mm.end(), {float(e.x0), float(e.y0), float(e.x1), float(e.y1)});
+    for (int k = 0; k < runs; ++k) {
+        // A fresh tree each run, whose first query makes its descent array and grid.
+        parkdata();
+        initrebs(mm.data(), static_cast<int>(es.size()));
+        root_tree = maketree();
+        if (!fromranks(root_tree)) std::printf("  not built from ranks\n");
+        auto t0 = clk::now();
+        int l, rr;
+        rankedfind(root_tree, 0, 0, &l, &rr);
+        r->first.push_back(us_since(t0));
+        for (int way = 0; way < 3; ++way) {
+            now.clear();
+            t0 = clk::now();
+            if (way < 2) {
+                locatebatch(xy.data(), 0, n, way == 1);
+                r->ms[way].push_back(us_since(t0) / 1000.0);
                 for (const found& f : foundall()) now.insert(now.end(), {f.lt, f.rt});
-                if (first.empty())
-                    first = now;
-                else if (now != first)
-                    r->same = false;
+            } else {
+                std::vector<const list_rebro*> ans(2 * static_cast<std::size_t>(n));
+                for (long i = 0; i < n; ++i) {
+                    list_rebro* lt = nullptr;
+                    list_rebro* rt = nullptr;
+                    treesearch(root_tree, xy[2 * i], xy[2 * i + 1], &lt, &rt);
+                    ans[2 * i] = lt;
+                    ans[2 * i + 1] = rt;
+                }
+                r->ms[way].push_back(us_since(t0) / 1000.0);
+                now = ans;
             }
+            if (k == 0 && way == 0)
+                first = now;
+            else if (now != first)
+                r->same = false;
         }
+    }
     parkdata();
 }
 
@@ -83,10 +98,10 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int> c(-32500, 32499);
     std::vector<short> xy(2 * static_cast<std::size_t>(npoints));
     for (short& v : xy) v = static_cast<short>(c(g));
-    std::printf("the fast descent, %d whole-numbered points, milliseconds (best median worst) of %d runs\n", npoints,
-                runs);
-    std::printf("  %-26s %-20s %-20s %-20s %-20s\n", "", "blocks, sorted", "node by node, sorted", "blocks, as given",
-                "node by node, given");
+    std::printf("the fast descent and the reference, %d whole-numbered points, milliseconds (best median worst) of %d runs\n",
+                npoints, runs);
+    std::printf("  %-26s %-20s %-20s %-20s %-20s\n", "", "fast, sorted", "fast, as given", "reference, given",
+                "first query (us)");
     bool same = true;
     for (int n : {1000, 10000, 100000})
         for (int kind = 0; kind < 2; ++kind) {
@@ -102,12 +117,11 @@ int main(int argc, char** argv) {
             measure(shifted(es), xy, runs, &r);
             same = same && r.same;
             std::string name = std::string(kind ? "long" : "Delaunay-like") + ", " + std::to_string(n) + " edges";
-            std::printf("  %-26s %-20s %-20s %-20s %-20s  sorted %.2f, given %.2f\n", name.c_str(), fig(r.ms[1][1]).c_str(),
-                        fig(r.ms[0][1]).c_str(), fig(r.ms[1][0]).c_str(), fig(r.ms[0][0]).c_str(),
-                        summary(r.ms[1][1]).median / summary(r.ms[0][1]).median,
-                        summary(r.ms[1][0]).median / summary(r.ms[0][0]).median);
+            figures fs = summary(r.first);
+            std::printf("  %-26s %-20s %-20s %-20s %6.0f %6.0f %6.0f  reference / fast as given %.1f\n", name.c_str(),
+                        fig(r.ms[0]).c_str(), fig(r.ms[1]).c_str(), fig(r.ms[2]).c_str(), fs.best, fs.median, fs.worst,
+                        summary(r.ms[2]).median / summary(r.ms[1]).median);
         }
-    std::printf("  (last columns: the blocks' median over node by node's; below 1 the blocks are faster)\n");
-    std::printf("answers of the two ways: %s\n", same ? "the same" : "DIFFER");
+    std::printf("answers of the three: %s\n", same ? "the same" : "DIFFER");
     return same ? 0 : 1;
 }

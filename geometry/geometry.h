@@ -60,10 +60,8 @@ void clearlist(list_adr_rebro* adr);
 void deltree(list_knots* rtr);   // a tree maketree built whole, or a tree of trapezium
 // The fast descent's answers by the edges' ranks: *lt and *rt the ranks of the boundaries,
 // -1 for none; rankededges gives the edge of each rank. False, with nothing done, for a
-// tree not built from ranks. scattered: one of many points that come in no order keeping
-// neighbours together, which the blocks of three levels take faster where the tree's fit
-// the caches (bench/descent_bench.cpp); else node by node, as fastsearch.
-bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt, bool scattered);
+// tree not built from ranks.
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt);
 // The tree was built from ranks: its edges then meet nowhere but in shared ends.
 bool fromranks(const list_knots* rootree);
 list_rebro* const* rankededges(const list_knots* rootree);

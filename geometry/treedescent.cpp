@@ -1,14 +1,14 @@
 // The descents of a point through the search tree, both deciding its side of an edge
 // exactly (geometry/side.h): the reference, treesearch, node by node over the tree's own
-// nodes, and the fast descent over the packed descent array of a tree built from ranks (by
-// blocks of three levels for scattered points, geometry/treeblocks.cpp), which the tests
-// hold to the reference; and the descent array itself, which the printout walks too.
+// nodes, and the fast descent over the packed descent array of a tree built from ranks,
+// from the node its cell of the grid names (geometry/descentgrid.cpp), which the tests hold
+// to the reference; and the descent array itself, which the printout walks too.
 #include <cstddef>
 
+#include "geometry/descentgrid.h"
 #include "geometry/geometry.h"
 #include "geometry/order.h"
 #include "geometry/side.h"
-#include "geometry/treeblocks.h"
 #include "geometry/treeparts.h"
 #include "textmem/pool.h"
 
@@ -65,16 +65,16 @@ pooled* poolof(const list_knots* root) {
 }
 
 // What the fast descent reads of a tree built from ranks, made on its first query: the edge
-// of each rank, the packed descent array, and its blocks once scattered points want them.
+// of each rank, the packed descent array, and the grid of the places a point's descent goes
+// on from.
 struct fast {
     list_rebro** edge;
     cnode* c;
-    const void* blocks;   // none where they would not fit the caches
-    bool tried;           // the blocks have been asked for
+    descentgrid grid;
 };
 
 fast* fastof(pooled* p) {
-    if (p->blocks) return static_cast<fast*>(p->blocks);
+    if (p->fast) return static_cast<fast*>(p->fast);
     auto* r = static_cast<fast*>(palloc(&p->nodes, sizeof(fast)));
     r->edge = static_cast<list_rebro**>(palloc(&p->nodes, sizeof(list_rebro*) * static_cast<std::size_t>(p->edges)));
     r->c = static_cast<cnode*>(palloc(&p->nodes, sizeof(cnode) * static_cast<std::size_t>(p->count)));
@@ -91,13 +91,31 @@ fast* fastof(pooled* p) {
         c.kind = n.kind;
         c.left = n.left;
     }
-    p->blocks = r;
+    r->grid = makegrid(p->flat, p->count, &p->nodes);
+    p->fast = r;
     return r;
 }
 
-// The fast descent node by node over the packed descent array: the ranks of the boundaries.
-void walk(const cnode* q, float x, float y, int* lt, int* rt) {
+// The fast descent node by node over the packed descent array from the node of the point's
+// cell (from the root for a point outside the grid): the ranks of the boundaries.
+void walk(const fast* f, float x, float y, int* lt, int* rt) {
+    const cnode* q = f->c;
+    const descentgrid& g = f->grid;
     int i = 0, l = *lt, r = *rt;
+    // The cell by the exact quotient (side is a power of two, x0 and y0 whole numbers: the
+    // difference rounds the way the exact one lies against each cell's bounds).
+    const double tx = (static_cast<double>(x) - g.x0) * g.inv, ty = (static_cast<double>(y) - g.y0) * g.inv;
+    if (tx >= 0 && tx < g.nx && ty >= 0 && ty < g.ny) {
+        const startcell& c = g.cells[static_cast<std::size_t>(static_cast<int>(ty)) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(static_cast<int>(tx))];
+        l = c.lt;
+        r = c.rt;
+        i = c.node;
+        if (i < 0) {
+            *lt = l;
+            *rt = r;
+            return;
+        }
+    }
     for (;;) {
         const cnode& n = q[i];
         bool left = n.kind == 0 ? y <= n.y : onleft(n.ax, n.ay, n.dx, n.dy, x, y);
@@ -133,26 +151,21 @@ namespace {
 fast* fastof(const list_knots* rootree) {
     pooled* p = poolof(rootree);
     if (!p) return nullptr;
-    if (!p->blocks) {
+    if (!p->fast) {
         int edges;
         descent(rootree, &edges);
         fastof(p);
     }
-    return static_cast<fast*>(p->blocks);
+    return static_cast<fast*>(p->fast);
 }
 }  // namespace
 
-bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt, bool scattered) {
+bool rankedfind(const list_knots* rootree, float x, float y, int* lt, int* rt) {
     fast* f = fastof(rootree);
     if (!f) return false;
     *lt = *rt = -1;
     if (y > bymax || y < bymin) return true;
-    if (scattered && !f->tried) {
-        pooled* p = poolof(rootree);
-        f->blocks = makeblocks(p->flat, p->count, &p->nodes);
-        f->tried = true;
-    }
-    if (!scattered || !blockfind(f->blocks, x, y, lt, rt)) walk(f->c, x, y, lt, rt);
+    walk(f, x, y, lt, rt);
     return true;
 }
 
@@ -197,7 +210,7 @@ void fastsearch(const list_knots* rootree, float x, float y, list_rebro** lt, li
         return;
     }
     int l = -1, r = -1;
-    walk(f->c, x, y, &l, &r);
+    walk(f, x, y, &l, &r);
     if (l >= 0) *lt = f->edge[l];
     if (r >= 0) *rt = f->edge[r];
 }

@@ -1,6 +1,6 @@
 // What the parts of the search tree share (internal to geometry/tree.cpp, rankedtree.cpp and
 // treedescent.cpp): the pools of the trees built from ranks, which the release of a tree,
-// the count of its blocks and the fast descent must know, and the record of the steps that
+// the count of its tracked blocks and the fast descent must know, and the record of the steps that
 // both constructions write when asked (geometry/buildlog.cpp).
 #pragma once
 #include <vector>
@@ -18,7 +18,7 @@ struct pooled {
     int edges;               // edges of the graph it was built for
     int count;               // its nodes
     qnode* flat = nullptr;   // made when first asked for
-    void* blocks = nullptr;  // the fast descent's tables (geometry/treedescent.cpp), made on the first query
+    void* fast = nullptr;    // the fast descent's tables (geometry/treedescent.cpp), made on the first query
 };
 
 // A pooled node carries the rank of its edge behind it (the node is the first member, so

@@ -1,4 +1,4 @@
-// zok-locate's queries: the points of a batch located in the order of a curve that keeps
+// zok-locate's queries: the points of a slice located in the order of a curve that keeps
 // neighbours in the plane near each other in the sequence (Morton's), so that one query
 // after another goes down much the same path of the tree and finds it in the caches; the
 // points and their answers kept in the record of what was found, in the points' own order.
@@ -8,11 +8,11 @@
 #include "locate/locate.h"
 #include "geometry/geometry.h"
 #include "geometry/located.h"
+#include "geometry/order.h"
 
 namespace {
-std::vector<std::uint32_t> keys, tmp, key;
-std::vector<std::uint32_t> count(1 << 16);
 std::vector<list_rebro*> byid;   // the edges of a tree not built from ranks
+sorter mine;                     // locatebatch's
 
 // The bits of v spread to the even places of the result.
 std::uint32_t spread(std::uint32_t v) {
@@ -24,38 +24,39 @@ std::uint32_t spread(std::uint32_t v) {
 
 // The points' indices by their place on the curve, a two-pass radix sort on 16-bit
 // digits, stable.
-void bycurve(const short* xy, long from, long to) {
+void bycurve(sorter* s, const short* xy, long from, long to) {
     std::size_t n = static_cast<std::size_t>(to - from);
-    keys.resize(n);
-    tmp.resize(n);
-    key.resize(n);
+    s->keys.resize(n);
+    s->tmp.resize(n);
+    s->key.resize(n);
+    s->count.resize(1 << 16);
     for (std::size_t i = 0; i < n; ++i) {
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        key[i] = spread(static_cast<std::uint32_t>(p[0] + 32768)) | spread(static_cast<std::uint32_t>(p[1] + 32768)) << 1;
-        keys[i] = static_cast<std::uint32_t>(i);
+        s->key[i] = spread(static_cast<std::uint32_t>(p[0] + 32768)) | spread(static_cast<std::uint32_t>(p[1] + 32768)) << 1;
+        s->keys[i] = static_cast<std::uint32_t>(i);
     }
     for (int pass = 0; pass < 2; ++pass) {
         const int shift = 16 * pass;
-        std::fill(count.begin(), count.end(), 0u);
-        for (std::size_t i = 0; i < n; ++i) ++count[key[i] >> shift & 0xFFFFu];
+        std::fill(s->count.begin(), s->count.end(), 0u);
+        for (std::size_t i = 0; i < n; ++i) ++s->count[s->key[i] >> shift & 0xFFFFu];
         std::uint32_t at = 0;
-        for (std::uint32_t& c : count) {
+        for (std::uint32_t& c : s->count) {
             std::uint32_t k = c;
             c = at;
             at += k;
         }
-        for (std::size_t i = 0; i < n; ++i) tmp[count[key[keys[i]] >> shift & 0xFFFFu]++] = keys[i];
-        keys.swap(tmp);
+        for (std::size_t i = 0; i < n; ++i) s->tmp[s->count[s->key[s->keys[i]] >> shift & 0xFFFFu]++] = s->keys[i];
+        s->keys.swap(s->tmp);
     }
 }
 
 // The point (x, y) and its answers into f: by the ranks where the tree has them.
-void find(list_rebro* const* edge, bool blocks, float x, float y, found* f) {
+void find(list_rebro* const* edge, float x, float y, found* f) {
     f->x = x;
     f->y = y;
     if (edge) {
         int l, r;
-        rankedfind(root_tree, x, y, &l, &r, blocks);
+        rankedfind(root_tree, x, y, &l, &r);
         f->lt = l < 0 ? nullptr : edge[l];
         f->rt = r < 0 ? nullptr : edge[r];
         return;
@@ -70,28 +71,45 @@ void find(list_rebro* const* edge, bool blocks, float x, float y, found* f) {
 
 list_rebro* const* edgenumbers(int* n) {
     byid.clear();
-    *n = 0;
-    for (list_rebro* r = listreb; r; r = r->next) ++*n;
-    if (list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr) return ranked;
+    // A tree built from ranks gives every edge of the graph a rank, and knows their count:
+    // the list is not walked (10^5 edges lie all over memory, a miss each).
+    if (list_rebro* const* ranked = root_tree ? rankededges(root_tree) : nullptr) {
+        descent(root_tree, n);
+        return ranked;
+    }
     for (list_rebro* r = listreb; r; r = r->next) byid.push_back(r);
+    *n = static_cast<int>(byid.size());
     return byid.data();
 }
 
-void locatebatch(const short* xy, long from, long to, bool inorder, bool blocks) {
+void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder) {
     std::size_t n = static_cast<std::size_t>(to - from);
-    foundclear();
-    found* f = foundgrow(n);
     list_rebro* const* edge = root_tree ? rankededges(root_tree) : nullptr;
     if (inorder || n < 4096) {
         for (std::size_t i = 0; i < n; ++i) {
             const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-            find(edge, blocks, p[0], p[1], &f[i]);
+            find(edge, p[0], p[1], &f[i]);
         }
         return;
     }
-    bycurve(xy, from, to);
-    for (std::uint32_t i : keys) {
+    bycurve(s, xy, from, to);
+    // In the curve's order the points and their rooms in the record are anywhere in the
+    // batch: those a few points on are asked for now, while this one goes down the tree.
+    constexpr std::size_t ahead = 8;
+    const std::uint32_t* k = s->keys.data();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j + ahead < n) {
+            __builtin_prefetch(xy + 2 * (static_cast<std::size_t>(from) + k[j + ahead]));
+            __builtin_prefetch(&f[k[j + ahead]], 1);
+        }
+        const std::uint32_t i = k[j];
         const short* p = xy + 2 * (static_cast<std::size_t>(from) + i);
-        find(edge, blocks, p[0], p[1], &f[i]);
+        find(edge, p[0], p[1], &f[i]);
     }
+}
+
+void locatebatch(const short* xy, long from, long to, bool inorder) {
+    foundclear();
+    found* f = foundgrow(static_cast<std::size_t>(to - from));
+    locateslice(&mine, xy, from, to, f, inorder);
 }

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "input/dataform.h"
 #include "input/edgefile.h"
@@ -11,6 +15,7 @@
 #include "locate/locate.h"
 #include "platform/cp866.h"
 #include "platform/language.h"
+#include "memory/ending.h"
 #include "textmem/values.h"
 
 namespace {
@@ -93,48 +98,111 @@ bool readedges(const char* name, std::string* values) {
     return true;
 }
 
-bool readpoints(const char* name, std::vector<short>* xy, bool none) {
+namespace {
+// A piece of the point file cut after a line end, and what its reading gave. A piece after
+// the first starts with an empty line, so that only the file's own start may hold the
+// byte-order mark; its line numbers are off by that line and by the lines of the pieces
+// before it.
+struct part {
+    std::string text;
+    bool lead = false;   // the empty line put in front
+    edgeread r;
+    std::vector<short> xy;   // its points
+    long lines = 0;          // its lines, the one put in front not counted
+    bool ok = false, nomemory = false;
+};
+
+// A thread's part: its points and its lines; running out of memory is told, not thrown,
+// out of a thread.
+void parsepart(part* p, const edgelimits* lim) {
+    try {
+        p->ok = parse_points(p->text.data(), p->text.size(), *lim, &p->r);
+        if (!p->ok) return;
+        p->xy.resize(p->r.v.size());
+        std::transform(p->r.v.begin(), p->r.v.end(), p->xy.begin(), [](int v) { return static_cast<short>(v); });
+        p->lines = std::count(p->text.begin(), p->text.end(), '\n') - (p->lead ? 1 : 0);
+    } catch (const ending&) {
+        p->nomemory = true;
+    } catch (const std::bad_alloc&) {
+        p->nomemory = true;
+    }
+}
+
+// The pieces read at once, each but the first by a thread of its own; where a thread cannot
+// be had, the rest by this one.
+void parseparts(std::vector<part>* parts, const edgelimits& lim) {
+    std::vector<std::thread> threads;
+    std::size_t k = 1;
+    try {
+        for (; k < parts->size(); ++k) threads.emplace_back(parsepart, &(*parts)[k], &lim);
+    } catch (const std::system_error&) {
+    }
+    for (std::size_t i = k; i < parts->size(); ++i) parsepart(&(*parts)[i], &lim);
+    parsepart(&(*parts)[0], &lim);
+    for (std::thread& t : threads) t.join();
+    for (const part& p : *parts)
+        if (p.nomemory) throw ending{1, true, true};
+}
+}  // namespace
+
+bool readpoints(const char* name, std::vector<short>* xy, bool none, int jobs) {
     std::FILE* f = openin(name);
     if (!f) {
         refusefile(name, errno, true);
         return false;
     }
-    // Pieces cut after a line end. A piece after the first starts with an empty line, so
-    // that only the file's own start may hold the byte-order mark; its line numbers are
-    // off by that line and by the lines of the pieces before it.
     const edgelimits lim{0, wide_limits.maxcount, wide_limits.lo, wide_limits.hi};
-    std::string buf;
-    long lines = 0;
+    std::string carry;   // what follows the last line end read
+    long lines = 0;      // the lines of the pieces taken
     bool end = false, first = true, ok = true;
-    edgeread r;
-    while (ok) {
-        if (!end && !more(f, &buf, piece, &end)) {
-            refusefile(name, errno, true);
-            ok = false;
-            break;
+    std::vector<part> parts(static_cast<std::size_t>(jobs < 1 ? 1 : jobs));
+    // Pieces of 1 MB for one job, of 4 MB for each of several: fewer rounds of threads.
+    const std::size_t size = jobs > 1 ? 4 * piece : piece;
+    while (ok && !(end && carry.empty())) {
+        std::size_t made = 0;
+        while (made < parts.size() && !(end && carry.empty())) {
+            std::string buf = std::move(carry);
+            carry.clear();
+            // The carry holds no line end: pieces are read until one comes, or the end.
+            std::size_t cut = 0;
+            while (!end) {
+                if (!more(f, &buf, size, &end)) {
+                    refusefile(name, errno, true);
+                    ok = false;
+                    break;
+                }
+                std::size_t nl = buf.rfind('\n');
+                if (nl != std::string::npos) {
+                    cut = nl + 1;
+                    break;
+                }
+            }
+            if (!ok) break;
+            if (end) cut = buf.size();
+            part& p = parts[made++];
+            p.lead = !first;
+            p.text.assign(first ? "" : "\n");
+            p.text.append(buf, 0, cut);
+            carry.assign(buf, cut, std::string::npos);
+            first = false;
         }
-        std::size_t cut = buf.size();
-        if (!end) {
-            std::size_t nl = buf.rfind('\n');
-            if (nl == std::string::npos || nl < (first ? 0u : 1u)) continue;   // no whole line yet
-            cut = nl + 1;
+        if (!ok) break;
+        parts.resize(std::max<std::size_t>(made, 1));
+        if (made == 0) break;
+        parseparts(&parts, lim);
+        for (std::size_t k = 0; k < made; ++k) {
+            part& p = parts[k];
+            const long extra = p.lead ? 1 : 0;
+            if (!p.ok) {
+                p.r.fault.line += lines - extra;
+                refuse(name, p.r.fault, true);
+                ok = false;
+                break;
+            }
+            xy->insert(xy->end(), p.xy.begin(), p.xy.end());
+            lines += p.lines;
         }
-        if (!parse_points(buf.data(), cut, lim, &r)) {
-            r.fault.line += lines - (first ? 0 : 1);
-            refuse(name, r.fault, true);
-            ok = false;
-            break;
-        }
-        const std::size_t at = xy->size();
-        xy->resize(at + r.v.size());
-        std::transform(r.v.begin(), r.v.end(), xy->begin() + static_cast<long>(at),
-                       [](int v) { return static_cast<short>(v); });
-        lines += std::count(buf.data(), buf.data() + cut, '\n');
-        if (!first) --lines;
-        buf.erase(0, cut);
-        buf.insert(buf.begin(), '\n');
-        first = false;
-        if (end) break;
+        parts.resize(static_cast<std::size_t>(jobs < 1 ? 1 : jobs));
     }
     if (f != stdin) std::fclose(f);
     if (ok && xy->empty() && !none) {

@@ -1,9 +1,13 @@
 // zok-locate: the point location of the shell for scripts and for graphs past the form.
 // The edges and the points from files, the reports, the whole results text or a table on
 // stdout, the picture on request; every input error before anything is written.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "console/sound.h"
@@ -11,6 +15,7 @@
 #include "memory/alloc.h"
 #include "memory/ending.h"
 #include "platform/cp866.h"
+#include "platform/cpus.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/language.h"
@@ -57,6 +62,10 @@ const char* const help_ru =
     "                  \"-\" - на стандартный вывод, вместо отчётов\n"
     "  --input-order   искать точки в порядке файла (по умолчанию - в порядке,\n"
     "                  удобном кэшу; ответы всегда в порядке файла)\n"
+    "  --jobs N, --jobs=N\n"
+    "                  искать точки и писать ответы N потоками сразу, от 1 до 1024\n"
+    "                  (по умолчанию - по числу процессоров, доступных программе,\n"
+    "                  как считает nproc; 1 - одним); вывод тот же байт в байт\n"
     "  -h, --help      эта справка\n"
     "  --version       версия программы\n"
     "\n"
@@ -100,6 +109,11 @@ const char* const help_en =
     "                  instead of the reports\n"
     "  --input-order   locate the points in the order of the file (by default in an\n"
     "                  order that suits the cache; the answers keep the file's order)\n"
+    "  --jobs N, --jobs=N\n"
+    "                  locate the points and write the answers by N threads at once,\n"
+    "                  1 to 1024 (by default as many as the processors the program\n"
+    "                  may use, as nproc counts them; 1: one); the same output to the\n"
+    "                  byte\n"
     "  -h, --help      this help\n"
     "  --version       the program's version\n"
     "\n"
@@ -116,18 +130,21 @@ const char* const help_en =
     "The texts are Russian where the locale's character set has Cyrillic, else English.\n";
 
 // The options; codes below 32, apart from the letters.
-enum : int { o_tree = 1, o_tsv, o_svg, o_inorder, o_help, o_version };
+enum : int { o_tree = 1, o_tsv, o_svg, o_inorder, o_jobs, o_help, o_version };
 const optdef optdefs[] = {
     {"tree", 0, false, o_tree},          {"tsv", 0, false, o_tsv},
     {"svg", 0, true, o_svg},             {"input-order", 0, false, o_inorder},
-    {"help", 'h', false, o_help},        {"version", 0, false, o_version},
+    {"jobs", 0, true, o_jobs},           {"help", 'h', false, o_help},
+    {"version", 0, false, o_version},
 };
+constexpr int maxjobs = 1024;
 constexpr int noptdefs = static_cast<int>(sizeof optdefs / sizeof optdefs[0]);
 
 // The refusal of an option given without its value.
 std::string novalue(int code) {
     switch (code) {
     case o_svg: return tr("после --svg нужно имя файла"_cp, "--svg needs a file name");
+    case o_jobs: return tr("после --jobs нужно число потоков"_cp, "--jobs needs a number of threads");
     default: return tr("параметру нужно значение"_cp, "the option needs a value");
     }
 }
@@ -147,8 +164,19 @@ std::string meanings(const char* text) {
     return list;
 }
 
+// The number of --jobs: a whole number 1..maxjobs, digits alone.
+int jobsof(const char* v) {
+    int n = 0;
+    for (const char* p = v; *p; ++p) {
+        if (*p < '0' || *p > '9' || n > maxjobs) return 0;
+        n = 10 * n + (*p - '0');
+    }
+    return n <= maxjobs ? n : 0;
+}
+
 struct options {
     bool tree = false, tsv = false, inorder = false, help = false, version = false;
+    int jobs = 0;   // 0: as many as the processors the process may use
     const char* svg = nullptr;
     const char* edges = nullptr;
     const char* points = "-";
@@ -170,6 +198,13 @@ options parse(int argc, char** argv) {
             if (!*r.value) usage(novalue(o_svg));
             o.svg = r.value;
             break;
+        case o_jobs:
+            if (!*r.value) usage(novalue(o_jobs));
+            o.jobs = jobsof(r.value);
+            if (o.jobs == 0)
+                usage(tr("--jobs: нужно целое число от 1 до 1024, а не \""_cp, "--jobs needs a whole number from 1 to 1024, not \"") +
+                      r.value + "\"");
+            break;
         case opt_novalue: usage(novalue(r.which));
         case opt_ambiguous:
             usage(tr("неоднозначный параметр "_cp, "ambiguous option ") + r.text + " (" + meanings(r.text) + ")");
@@ -186,34 +221,8 @@ options parse(int argc, char** argv) {
     }
     if (!o.edges) usage(tr("не указан файл рёбер"_cp, "no edge file given"));
     if (o.tree && o.tsv) usage(tr("--tree и --tsv вместе не бывают"_cp, "--tree and --tsv cannot go together"));
+    if (o.jobs == 0) o.jobs = std::min(cpus_usable(), maxjobs);
     return o;
-}
-
-// A point's report lines (with the empty line before them) into lines[0..8), which the
-// stream takes instead of allocating: the empty line, the three lines, and a blank line
-// before a line whose head would not have fitted after the long line above it.
-constexpr int reportlines = 8;
-void report(list* lines, float x, float y, const list_rebro* lt, const list_rebro* rt) {
-    lines[0].next = nullptr;
-    moutini(&lines[0], 18);
-    moutspare(&lines[1], reportlines - 1);
-    reporttext(x, y, lt, rt);
-    list* last = nullptr;
-    int rows = 1;
-    moutpark(&last, &rows);
-    for (const list* l = &lines[0]; l; l = l->next) out_line(l);
-}
-
-// How many points ahead the output asks for the edges it will read: the edge record
-// first, its two ends once it has come (half as far ahead).
-constexpr std::size_t ahead = 16;
-void askedge(const list_rebro* r) {
-    if (r) __builtin_prefetch(r);
-}
-void askends(const list_rebro* r) {
-    if (!r) return;
-    __builtin_prefetch(r->a);
-    __builtin_prefetch(r->b);
 }
 
 // The results text of the preprocessing as the calculation writes it.
@@ -253,7 +262,7 @@ int writepicture(const char* name, const char* doc, std::size_t len) {
 
 // The picture, with every point and its answers in the record it reads them from.
 bool picture(const char* name, const std::string& values, const std::vector<short>& xy) {
-    locatebatch(xy.data(), 0, static_cast<long>(xy.size() / 2), false, false);
+    locatebatch(xy.data(), 0, static_cast<long>(xy.size() / 2), false);
     long len = 0;
     char* doc = svgpicture(values.c_str(), &len);
     foundclear();
@@ -265,12 +274,38 @@ bool picture(const char* name, const std::string& values, const std::vector<shor
     return rc == 0;
 }
 
+// The reading of the points, on a thread of its own while the tree is built.
+struct pointread {
+    const char* name;
+    std::vector<short>* xy;
+    bool none;
+    int jobs;
+    bool ok = false, nomemory = false;
+};
+
+void readinto(pointread* w) {
+    try {
+        w->ok = readpoints(w->name, w->xy, w->none, w->jobs);
+    } catch (const ending&) {
+        w->nomemory = true;
+    } catch (const std::bad_alloc&) {
+        w->nomemory = true;
+    }
+}
+
+// The points read, or the run ended: false after a refusal, an ending when memory ran out.
+bool pointsread(const pointread& w) {
+    if (w.nomemory) throw ending{1, true, true};
+    return w.ok;
+}
+
 // The end of a run whose standard output failed: false, with the reason on stderr.
 bool flushed() {
     if (out_flush()) return true;
     say(tr("zok-locate: стандартный вывод: "_cp, "zok-locate: standard output: ") + sysreason_here(errno));
     return false;
 }
+
 
 int run(int argc, char** argv) {
     locale_open();
@@ -284,19 +319,46 @@ int run(int argc, char** argv) {
     std::string values;
     std::vector<short> xy;
     if (!readedges(o.edges, &values)) return 1;
-    // The printout and the picture tell something without points; the reports do not.
-    if (!readpoints(o.points, &xy, o.tree || o.svg)) return 1;
     std::vector<char> keep(values.begin(), values.end());
     keep.push_back(0);
     dsyms = keep.data();
-    // The warning about edges that meet comes before the results text; without that text,
-    // a tree built from ranks has shown the edges planar and spares the check.
+    // The printout and the picture tell something without points; the reports do not.
     const bool text = !(o.svg && std::strcmp(o.svg, "-") == 0);   // else the picture is all the output
+    pointread pr{o.points, &xy, o.tree || o.svg, o.jobs};
+    list_rebro* const* edge = nullptr;
+    int edges = 0;
     if (o.tree && text) {
+        // The warning about edges that meet comes before the results text.
+        readinto(&pr);
+        if (!pointsread(pr)) return 1;
         warnmeeting(o.edges, values);
         treetext();
     } else {
-        prgbuild();
+        // The points are read by other threads while this one builds the tree; a refusal
+        // of them still comes before anything else, the warning after them. Without the
+        // results text, a tree built from ranks has shown the edges planar and spares the
+        // check.
+        std::thread reader;
+        try {
+            if (o.jobs > 1) reader = std::thread(readinto, &pr);
+        } catch (const std::system_error&) {
+        }
+        if (!reader.joinable()) readinto(&pr);
+        try {
+            prgbuild();
+            // The edges by their ranks, the fast descent's tables and the slots of the
+            // edges' texts, while the points are still being read.
+            if (text) {
+                edge = edgenumbers(&edges);
+                out_prepare();
+                out_table(edge, edges, o.tsv, o.jobs);
+            }
+        } catch (...) {   // out of memory: the reader is let finish first
+            if (reader.joinable()) reader.join();
+            throw;
+        }
+        if (reader.joinable()) reader.join();
+        if (!pointsread(pr)) return 1;
         if (!fromranks(root_tree)) warnmeeting(o.edges, values);
     }
     if (o.svg && !picture(o.svg, values, xy)) return 1;
@@ -306,40 +368,15 @@ int run(int argc, char** argv) {
     std::string().swap(values);
     std::vector<char>().swap(keep);
 
-    const long n = static_cast<long>(xy.size() / 2);
-    int edges = 0;
-    list_rebro* const* edge = edgenumbers(&edges);
-    // Batches large enough that the points of one fall on the same paths through the tree
-    // many times over (measured best near sixteen points an edge), at most 2^20.
-    long batch = 1 << 16;
-    while (batch < 16L * edges && batch < (1L << 20)) batch *= 2;
-    if (o.tsv) out_edges(edge, edges);
-    list lines[reportlines] = {};
-    for (long from = 0; from < n; from += batch) {
-        long to = from + batch < n ? from + batch : n;
-        // The blocks of the fast descent pay only for many points in no order that keeps
-        // neighbours together (bench/descent_bench.cpp): the points as given, a long batch.
-        locatebatch(xy.data(), from, to, o.inorder, o.inorder && to - from >= 4096);
-        const std::vector<found>& f = foundall();
-        const std::size_t m = f.size();
-        for (std::size_t k = 0; k < m; ++k) {
-            // The answers of the points in the file's order are edges anywhere in the graph:
-            // what the lines of the points a little further on read is asked for now.
-            if (k + ahead < m) {
-                if (o.tsv)
-                    out_ahead(f[k + ahead].lt, f[k + ahead].rt);
-                else
-                    for (const list_rebro* e : {f[k + ahead].lt, f[k + ahead].rt}) askedge(e);
-            }
-            if (!o.tsv && k + ahead / 2 < m)
-                for (const list_rebro* e : {f[k + ahead / 2].lt, f[k + ahead / 2].rt}) askends(e);
-            if (o.tsv)
-                out_tsv(static_cast<int>(f[k].x), static_cast<int>(f[k].y), f[k].lt, f[k].rt);
-            else
-                report(lines, f[k].x, f[k].y, f[k].lt, f[k].rt);
-        }
-        foundclear();
+    if (!edge) {
+        edge = edgenumbers(&edges);
+        out_prepare();
+        out_table(edge, edges, o.tsv, o.jobs);
     }
+    // The reports' lines of every edge are made once where most edges will be named.
+    out_reports(static_cast<long>(xy.size() / 2) >= edges);
+    const runplan plan{xy.data(), static_cast<long>(xy.size() / 2), edges, o.tsv, o.inorder, o.jobs};
+    if (!locateall(plan)) throw ending{1, true, true};
     return flushed() ? 0 : 1;
 }
 }  // namespace

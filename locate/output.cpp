@@ -1,8 +1,12 @@
 // zok-locate's output: one buffer in front of stdout, lines of the results text converted
 // from code page 866 to the locale's encoding by a table made once, the tab-separated form.
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "locate/locate.h"
@@ -10,16 +14,46 @@
 #include "platform/files.h"
 #include "platform/language.h"
 #include "geometry/geometry.h"
+#include "task/report.h"
+#include "textmem/stream.h"
 
 namespace {
 constexpr std::size_t bufsize = 1 << 20;
-char buf[bufsize];
-std::size_t used = 0;
-bool failed = false;
 
+// Each thread's buffer, and the piece of the output its lines belong to (-1: none, the
+// main thread's writing before and after the jobs).
+struct outbuf {
+    std::unique_ptr<char[]> b;
+    std::size_t used = 0;
+    long piece = -1;
+};
+thread_local outbuf ob;
+
+// The order of the pieces: the one whose turn it is to go to stdout.
+std::mutex order;
+std::condition_variable next;
+long turn = 0;
+bool stopped = false;
+std::atomic<bool> failed{false};
+
+char* buf() {
+    if (!ob.b) ob.b.reset(new char[bufsize]);
+    return ob.b.get();
+}
+
+// The buffer to stdout, once every piece before this thread's has gone.
 void drain() {
-    if (used && !failed && std::fwrite(buf, 1, used, stdout) != used) failed = true;
-    used = 0;
+    if (ob.used == 0) return;
+    if (ob.piece >= 0) {
+        std::unique_lock<std::mutex> hold(order);
+        next.wait(hold, [] { return turn == ob.piece || stopped; });
+        if (stopped) {
+            ob.used = 0;
+            return;
+        }
+    }
+    if (!failed && std::fwrite(ob.b.get(), 1, ob.used, stdout) != ob.used) failed = true;
+    ob.used = 0;
 }
 
 // Each CP866 byte in the locale's encoding, through the platform's conversion; a character
@@ -74,68 +108,46 @@ std::string toenglish(std::string t) {
 }
 
 char* room(std::size_t n) {
-    if (used + n > bufsize) drain();
-    return buf + used;
+    if (ob.used + n > bufsize) drain();
+    return buf() + ob.used;
 }
 
-// A whole number's text, two digits at a time from a table of a hundred pairs.
-constexpr char pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-char* putint(char* p, long v) {
-    unsigned long a = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-    if (v < 0) *p++ = '-';
-    char d[24];
-    int k = 24;
-    while (a >= 100) {
-        unsigned long q = a / 100;
-        k -= 2;
-        std::memcpy(d + k, pairs + 2 * (a - 100 * q), 2);
-        a = q;
-    }
-    if (a >= 10) {
-        k -= 2;
-        std::memcpy(d + k, pairs + 2 * a, 2);
-    } else {
-        d[--k] = static_cast<char>('0' + a);
-    }
-    std::memcpy(p, d + k, static_cast<std::size_t>(24 - k));
-    return p + 24 - k;
-}
-
-// Each edge's four fields of the table as one slot, made once and found by the edge's
-// address: a side of a line is then one look-up and one copy from one cache line. Open
-// addressing in a table at most half full, a slot's place the high bits of the address's
-// Fibonacci product; a slot holds the address, the text and, in its last byte, its length.
-struct alignas(64) slot {
-    const list_rebro* r;
-    char t[55];
-    unsigned char n;
-};
-static_assert(sizeof(slot) == 64);
-std::vector<slot> slots;
-int slotbits = 1;
-constexpr char none[] = "\t-\t-\t-\t-";
-
-std::size_t place(const list_rebro* r) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(r) * 0x9E3779B97F4A7C15ull) >> (64 - slotbits));
-}
-
-char* putedge(char* p, const list_rebro* r) {
-    if (!r) {
-        std::memcpy(p, none, 8);
-        return p + 8;
-    }
-    const std::size_t mask = slots.size() - 1;
-    std::size_t i = place(r);
-    while (slots[i].r != r) i = (i + 1) & mask;
-    std::memcpy(p, slots[i].t, sizeof slots[i].t);
-    return p + slots[i].n;
-}
 }  // namespace
 
+std::string out_linetext(const list* l) {
+    int n = 78;
+    while (n > 0 && l->dat[n - 1].ch == ' ') --n;
+    std::string t(static_cast<std::size_t>(n), ' ');
+    for (int k = 0; k < n; ++k) t[static_cast<std::size_t>(k)] = static_cast<char>(l->dat[k].ch);
+    std::string r = tolocale(inenglish ? toenglish(t) : t);
+    r += '\n';
+    return r;
+}
+
+char* out_room(std::size_t n) { return room(n); }
+
+void out_took(std::size_t n) { ob.used += n; }
+
+void out_turn(long t) { ob.piece = t; }
+
+void out_done() {
+    drain();
+    ob.piece = -1;
+    std::lock_guard<std::mutex> hold(order);
+    ++turn;
+    next.notify_all();
+}
+
+void out_stop() {
+    std::lock_guard<std::mutex> hold(order);
+    stopped = true;
+    next.notify_all();
+}
+
+void out_prepare() {
+    if (!enc.made) makeenc();
+    if (inenglish < 0) inenglish = lang_russian() ? 0 : 1;
+}
 void out_bytes(const char* s, std::size_t n) {
     if (n > bufsize) {
         drain();
@@ -143,7 +155,7 @@ void out_bytes(const char* s, std::size_t n) {
         return;
     }
     std::memcpy(room(n), s, n);
-    used += n;
+    ob.used += n;
 }
 
 void out_line(const list* l) {
@@ -186,45 +198,8 @@ void out_line(const list* l) {
 #endif
     for (; k < n; ++k) one(l->dat[k].ch);
     *p++ = '\n';
-    used = static_cast<std::size_t>(p - buf);
+    ob.used = static_cast<std::size_t>(p - ob.b.get());
 }
-
-void out_edges(list_rebro* const* edge, int n) {
-    slotbits = 1;
-    while ((std::size_t{1} << slotbits) < 2 * static_cast<std::size_t>(n)) ++slotbits;
-    slots.assign(std::size_t{1} << slotbits, slot{});
-    for (int i = 0; i < n; ++i) {
-        const list_rebro* r = edge[i];
-        std::size_t k = place(r);
-        while (slots[k].r) k = (k + 1) & (slots.size() - 1);
-        slot& s = slots[k];
-        s.r = r;
-        char* p = s.t;
-        for (float f : {r->a->x, r->a->y, r->b->x, r->b->y}) {
-            *p++ = '\t';
-            p = putint(p, static_cast<long>(f));
-        }
-        s.n = static_cast<unsigned char>(p - s.t);
-    }
-}
-
-void out_ahead(const list_rebro* lt, const list_rebro* rt) {
-    for (const list_rebro* r : {lt, rt})
-        if (r) __builtin_prefetch(&slots[place(r)]);
-}
-
-void out_tsv(int x, int y, const list_rebro* lt, const list_rebro* rt) {
-    char* p = room(2 * sizeof(slot) + 32);
-    char* s = p;
-    p = putint(p, x);
-    *p++ = '\t';
-    p = putint(p, y);
-    p = putedge(p, lt);
-    p = putedge(p, rt);
-    *p++ = '\n';
-    used += static_cast<std::size_t>(p - s);
-}
-
 bool out_flush() {
     drain();
     if (!failed && std::fflush(stdout) != 0) failed = true;
@@ -233,8 +208,14 @@ bool out_flush() {
 
 std::string tolocale(const std::string& cp) {
     if (!enc.made) makeenc();
-    std::string r;
-    for (unsigned char c : cp) r.append(enc.b[c], enc.n[c]);
+    // Room for four bytes a character: each is copied whole, its length counted.
+    std::string r(4 * cp.size(), '\0');
+    char* p = r.data();
+    for (unsigned char c : cp) {
+        std::memcpy(p, enc.b[c], 4);
+        p += enc.n[c];
+    }
+    r.resize(static_cast<std::size_t>(p - r.data()));
     return r;
 }
 

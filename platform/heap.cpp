@@ -33,8 +33,15 @@ bool heap_huge(std::size_t room) {
     const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(huge - 1);
     bool advised = from < to && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
     std::free(p);
-    if (!advised) {   // the heap did not grow in one stretch: the library's own settings back
-        mallopt(M_TOP_PAD, 128 << 10);
+    // The pad has served: left at room, the first block the stretch cannot hold would grow
+    // the heap by the block and room more (a 21 MB table once grew it by 277 MB), all of it
+    // outside the advised stretch, in small pages. The library trims the heap's top down to
+    // the pad: with the pad small, the heap is not trimmed at all, or a freed block would
+    // leave the stretch.
+    mallopt(M_TOP_PAD, 128 << 10);
+    if (advised) {
+        mallopt(M_TRIM_THRESHOLD, -1);
+    } else {   // the heap did not grow in one stretch: the library's own settings back
         mallopt(M_TRIM_THRESHOLD, 128 << 10);
         mallopt(M_MMAP_THRESHOLD, 128 << 10);
     }

@@ -53,7 +53,8 @@ int numtext(float v, char* buf) {
     return static_cast<int>(end - buf);
 }
 
-// A number of an edge or a query point: the value zero is written " 0".
+}  // namespace
+
 int coordtext(float v, char* buf) {
     int n = numtext(v, buf);
     if (buf[0] == '0') {
@@ -62,6 +63,8 @@ int coordtext(float v, char* buf) {
     }
     return n;
 }
+
+namespace {
 
 void outcoord(float v) {
     char buf[32];

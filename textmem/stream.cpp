@@ -13,6 +13,8 @@ namespace {
 // (clmem) releases every run, the unused tail of the last one included.
 constexpr int maxrun = 256;
 
+// The stream's state is each thread's own: zok-locate's jobs lay out reports at once,
+// each through a stream of its own.
 struct outstream {
     list* mstrpnt = nullptr;   // the line being written, always the stream's last line
     int mcurcol = 1;           // column of the next character
@@ -22,7 +24,8 @@ struct outstream {
     int runlen = 0;            // the current run's length
     line blank;                // a blank line in the last fill attribute, copied into every new line
     int blankatr = -1;
-} os;
+};
+thread_local outstream os;
 
 void blankline(list* l, int atr) {
     if (atr != os.blankatr) {

@@ -133,6 +133,29 @@ TEST(Heap, AdvisedLargeBlocksCostAFaultPerHugePageAndNoneWhenReused) {
     RecordProperty("faults_advised", std::to_string(huge.first) + " " + std::to_string(huge.again));
 }
 
+// Past the stretch the heap grows by what a block needs, not by the room once more: the
+// pad that made the stretch is not asked for again.
+TEST(Heap, PastTheStretchTheHeapGrowsByTheBlock) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::size_t room = std::size_t(64) << 20;
+        heap_huge(room);
+        const auto top = [] { return reinterpret_cast<std::uintptr_t>(sbrk(0)); };
+        const std::uintptr_t end = top();
+        // Blocks of 8 MB until the heap has had to grow past the stretch.
+        for (int k = 0; k < 64 && top() == end; ++k)
+            if (!std::malloc(8 << 20)) _exit(3);
+        if (top() == end) _exit(4);
+        if (top() - end > (12u << 20)) _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no block, 4: the heap never grew, 5: it grew by more than a block";
+}
+
 // Under a limit on the address space (or the data) of less than eight times the room the
 // heap would grow by, the advice is not given: the heap could not grow by its pad, and the
 // C library would ask for the pad again at every block. The heap then works as without

@@ -81,12 +81,10 @@ TEST(Side, EveryDescentTakesTheExactSide) {
         fastsearch(root_tree, c.x, c.y, &fl, &fr);
         EXPECT_EQ(fl, want_l) << c.why;
         EXPECT_EQ(fr, want_r) << c.why;
-        for (bool blocks : {false, true}) {
-            int l = -2, r = -2;
-            ASSERT_TRUE(rankedfind(root_tree, c.x, c.y, &l, &r, blocks));
-            EXPECT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], want_l) << c.why << ", blocks " << blocks;
-            EXPECT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], want_r) << c.why << ", blocks " << blocks;
-        }
+        int l = -2, r = -2;
+        ASSERT_TRUE(rankedfind(root_tree, c.x, c.y, &l, &r));
+        EXPECT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], want_l) << c.why << ", by ranks";
+        EXPECT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], want_r) << c.why << ", by ranks";
         list_rebro *sl = nullptr, *sr = nullptr;
         treesearch(root_tree, c.x, c.y, &sl, &sr);
         const list_rebro* wl = nullptr;

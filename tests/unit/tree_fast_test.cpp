@@ -206,10 +206,11 @@ void splits(const list_knots* k, std::vector<float>* ys) {
 }
 }  // namespace
 
-// The fast descent, by blocks and node by node over the descent array, against the
+// The fast descent, from its grid's cells node by node over the descent array, against the
 // reference: points anywhere, on whole numbers, at split heights and on the extent's bounds,
-// a few units of the last place beside an edge's line, and the lattice points on edges'
-// lines and the whole numbers next to them, where only the exact side can decide.
+// a few units of the last place beside an edge's line and beside whole-numbered points
+// (where the grid's cells meet), and the lattice points on edges' lines and the whole
+// numbers next to them, where only the exact side can decide.
 TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
     std::mt19937 g(9);
     long points = 0, online = 0;
@@ -240,6 +241,19 @@ TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
                 pts.push_back({xd, y});
             }
         }
+        // Beside the corners of cells: whole-numbered points (vertices among them) moved by a
+        // unit of the last place or two either way on each axis.
+        for (int k = 0; k < 40; ++k) {
+            const list_rebro* e = es[g() % es.size()];
+            float px = k % 2 ? e->a->x : float(ci(g)), py = k % 2 ? e->a->y : float(ci(g));
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy) {
+                    float qx = px, qy = py;
+                    for (int u = 0; u < std::abs(dx); ++u) qx = std::nextafter(qx, dx < 0 ? -1e30f : 1e30f);
+                    for (int u = 0; u < std::abs(dy); ++u) qy = std::nextafter(qy, dy < 0 ? -1e30f : 1e30f);
+                    pts.push_back({qx, qy});
+                }
+        }
         for (const list_rebro* r : es) {
             int ax = int(r->a->x), ay = int(r->a->y), dx = int(r->b->x) - ax, dy = int(r->b->y) - ay;
             int n = std::gcd(std::abs(dx), dy);
@@ -255,12 +269,10 @@ TEST_F(TreeFast, FastDescentAnswersAsTheReference) {
             treesearch(root_tree, x, y, &sl, &sr);
             ASSERT_EQ(fl, sl) << "set " << s << " point (" << x << "," << y << "): left";
             ASSERT_EQ(fr, sr) << "set " << s << " point (" << x << "," << y << "): right";
-            for (bool blocks : {false, true}) {
-                int l = -2, r = -2;
-                ASSERT_TRUE(rankedfind(root_tree, x, y, &l, &r, blocks));
-                ASSERT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], sl) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks;
-                ASSERT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], sr) << "set " << s << " point (" << x << "," << y << "), blocks " << blocks;
-            }
+            int l = -2, r = -2;
+            ASSERT_TRUE(rankedfind(root_tree, x, y, &l, &r));
+            ASSERT_EQ(l < 0 ? nullptr : rankededges(root_tree)[l], sl) << "set " << s << " point (" << x << "," << y << "), by ranks";
+            ASSERT_EQ(r < 0 ? nullptr : rankededges(root_tree)[r], sr) << "set " << s << " point (" << x << "," << y << "), by ranks";
             ++points;
         }
         parkdata();
@@ -331,7 +343,7 @@ TEST_F(TreeFast, EachTreeIsSearchedThroughItsOwnNodes) {
                 ASSERT_EQ(fl, sl) << which << ", point (" << x << "," << y << "): left";
                 ASSERT_EQ(fr, sr) << which << ", point (" << x << "," << y << "): right";
                 int l = -2, rr = -2;
-                ASSERT_EQ(rankedfind(t, x, y, &l, &rr, false), r) << which;
+                ASSERT_EQ(rankedfind(t, x, y, &l, &rr), r) << which;
                 if (r) {
                     ASSERT_EQ(l < 0 ? nullptr : rankededges(t)[l], sl) << which;
                     ASSERT_EQ(rr < 0 ? nullptr : rankededges(t)[rr], sr) << which;
