@@ -130,6 +130,16 @@ void parsepart(part* p, const edgelimits* lim) {
     }
 }
 
+// The bytes from f's place to its end where f can seek (a file), else 0 (a pipe, a
+// terminal).
+long long remaining(std::FILE* f) {
+    const long at = std::ftell(f);
+    if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long last = std::ftell(f);
+    std::fseek(f, at, SEEK_SET);
+    return last > at ? last - at : 0;
+}
+
 // A piece cut from the file and its reading: on a thread of its own where one could be had,
 // else by the thread that takes it.
 struct pending {
@@ -145,7 +155,8 @@ void joinall(std::deque<pending>* q) {
 
 // The oldest piece's points after those before it, or its refusal on stderr (false); the
 // pieces still being read are let finish first when memory ran out.
-bool takeoldest(std::deque<pending>* q, const char* name, const edgelimits& lim, std::vector<short>* xy, long* lines) {
+bool takeoldest(std::deque<pending>* q, const char* name, const edgelimits& lim, std::vector<short>* xy, long* lines,
+                long long bytes) {
     pending o = std::move(q->front());
     q->pop_front();
     if (o.t.joinable())
@@ -162,6 +173,11 @@ bool takeoldest(std::deque<pending>* q, const char* name, const edgelimits& lim,
         refuse(name, p.r.fault, true);
         return false;
     }
+    // The points of a file of known size are about as dense as in its first piece: room for
+    // them all at once spares the copies of growing there (and their first touches).
+    if (xy->empty() && bytes > 0 && !p.text.empty())
+        xy->reserve(static_cast<std::size_t>(static_cast<double>(p.xy.size()) * static_cast<double>(bytes) * 1.0625 /
+                                             static_cast<double>(p.text.size())) + 1024);
     xy->insert(xy->end(), p.xy.begin(), p.xy.end());
     *lines += p.lines;
     return true;
@@ -171,10 +187,10 @@ bool takeoldest(std::deque<pending>* q, const char* name, const edgelimits& lim,
 // before are read by threads of their own, as many at once as there are jobs; a refusal
 // is the first piece's that has one.
 bool readpieces(std::FILE* f, const char* name, std::vector<short>* xy, int jobs, std::deque<pending>* q) {
+    const long long bytes = remaining(f);
     const edgelimits lim{0, wide_limits.maxcount, wide_limits.lo, wide_limits.hi};
     const std::size_t window = jobs > 1 ? static_cast<std::size_t>(jobs) : 0;
-    // Pieces of 1 MB for one job, of 4 MB for each of several: fewer threads.
-    const std::size_t size = jobs > 1 ? 4 * piece : piece;
+    // Pieces of 1 MB: the memory of those taken is soon the next ones' again.
     std::string carry;   // what follows the last line end read
     long lines = 0;      // the lines of the pieces taken
     bool end = false, first = true;
@@ -189,7 +205,7 @@ bool readpieces(std::FILE* f, const char* name, std::vector<short>* xy, int jobs
         carry.clear();
         std::size_t cut = 0;
         while (!end) {
-            if (!more(f, &p.text, size, &end)) {
+            if (!more(f, &p.text, piece, &end)) {
                 refusefile(name, errno, true);
                 return false;
             }
@@ -210,10 +226,10 @@ bool readpieces(std::FILE* f, const char* name, std::vector<short>* xy, int jobs
             }
         }
         while (q->size() > window)
-            if (!takeoldest(q, name, lim, xy, &lines)) return false;
+            if (!takeoldest(q, name, lim, xy, &lines, bytes)) return false;
     }
     while (!q->empty())
-        if (!takeoldest(q, name, lim, xy, &lines)) return false;
+        if (!takeoldest(q, name, lim, xy, &lines, bytes)) return false;
     return true;
 }
 }  // namespace
