@@ -186,9 +186,10 @@ bool takeoldest(std::deque<pending>* q, const char* name, const edgelimits& lim,
 // The pieces in the file's order, cut one after another by this thread while those cut
 // before are read by threads of their own, as many at once as there are jobs; a refusal
 // is the first piece's that has one.
-bool readpieces(std::FILE* f, const char* name, std::vector<short>* xy, int jobs, std::deque<pending>* q) {
+// The limits outlive the threads that read by them: those the caller joins.
+bool readpieces(std::FILE* f, const char* name, std::vector<short>* xy, int jobs, const edgelimits& lim,
+                std::deque<pending>* q) {
     const long long bytes = remaining(f);
-    const edgelimits lim{0, wide_limits.maxcount, wide_limits.lo, wide_limits.hi};
     const std::size_t window = jobs > 1 ? static_cast<std::size_t>(jobs) : 0;
     // Pieces of 1 MB: the memory of those taken is soon the next ones' again.
     std::string carry;   // what follows the last line end read
@@ -240,10 +241,11 @@ bool readpoints(const char* name, std::vector<short>* xy, bool none, int jobs) {
         refusefile(name, errno, true);
         return false;
     }
+    const edgelimits lim{0, wide_limits.maxcount, wide_limits.lo, wide_limits.hi};
     std::deque<pending> q;
     bool ok = false;
     try {
-        ok = readpieces(f, name, xy, jobs, &q);
+        ok = readpieces(f, name, xy, jobs, lim, &q);
     } catch (...) {
         joinall(&q);
         if (f != stdin) std::fclose(f);
