@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "geometry/order.h"
+#include "platform/cpus.h"
 #include "textmem/pool.h"
 
 namespace {
@@ -17,6 +21,11 @@ namespace {
 // leaves, and most points find their answer in their cell alone.
 constexpr long cellspernode = 4;
 constexpr long maxcells = 1L << 18;
+// Grids of at least this many cells are made in bands of rows by several threads at once
+// (a large graph's takes about 18 ms alone); a cell's start is its own descent's, whatever
+// rectangle it was taken down in, so the bands give the same grid.
+constexpr long bandedcells = 1L << 15;
+constexpr int mostbands = 8;
 
 struct builder {
     const qnode* q;
@@ -118,7 +127,19 @@ descentgrid makegrid(const qnode* flat, int count, pool* nodes) {
     const int ny = static_cast<int>((ymax - ymin) / side + 1);
     auto* cells = static_cast<startcell*>(palloc(nodes, sizeof(startcell) * static_cast<std::size_t>(b.nx) * static_cast<std::size_t>(ny)));
     b.cells = cells;
-    resolve(b, 0, -1, -1, 0, 0, b.nx, ny);
+    const long all = static_cast<long>(b.nx) * ny;
+    const int bands = all < bandedcells ? 1 : std::max(1, std::min({mostbands, cpus_usable(), ny}));
+    std::vector<std::thread> threads;
+    int made = 1;   // band 0 is this thread's; where no thread can be had, this one goes on
+    try {
+        threads.reserve(static_cast<std::size_t>(bands));
+        for (; made < bands; ++made)
+            threads.emplace_back(resolve, std::cref(b), 0, -1, -1, 0, ny * made / bands, b.nx, ny * (made + 1) / bands);
+    } catch (...) {   // no thread (or no memory for one): the bands need no memory here
+    }
+    resolve(b, 0, -1, -1, 0, 0, b.nx, ny / bands);
+    for (int k = made; k < bands; ++k) resolve(b, 0, -1, -1, 0, ny * k / bands, b.nx, ny * (k + 1) / bands);
+    for (std::thread& t : threads) t.join();
     g.x0 = static_cast<double>(xmin);
     g.y0 = static_cast<double>(ymin);
     g.inv = 1.0 / static_cast<double>(side);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -128,20 +130,108 @@ void parsepart(part* p, const edgelimits* lim) {
     }
 }
 
-// The pieces read at once, each but the first by a thread of its own; where a thread cannot
-// be had, the rest by this one.
-void parseparts(std::vector<part>* parts, const edgelimits& lim) {
-    std::vector<std::thread> threads;
-    std::size_t k = 1;
-    try {
-        for (; k < parts->size(); ++k) threads.emplace_back(parsepart, &(*parts)[k], &lim);
-    } catch (const std::system_error&) {
+// The bytes from f's place to its end where f can seek (a file), else 0 (a pipe, a
+// terminal).
+long long remaining(std::FILE* f) {
+    const long at = std::ftell(f);
+    if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long last = std::ftell(f);
+    std::fseek(f, at, SEEK_SET);
+    return last > at ? last - at : 0;
+}
+
+// A piece cut from the file and its reading: on a thread of its own where one could be had,
+// else by the thread that takes it.
+struct pending {
+    std::unique_ptr<part> p;
+    std::thread t;
+};
+
+void joinall(std::deque<pending>* q) {
+    for (pending& o : *q)
+        if (o.t.joinable()) o.t.join();
+    q->clear();
+}
+
+// The oldest piece's points after those before it, or its refusal on stderr (false); the
+// pieces still being read are let finish first when memory ran out.
+bool takeoldest(std::deque<pending>* q, const char* name, const edgelimits& lim, std::vector<short>* xy, long* lines,
+                long long bytes) {
+    pending o = std::move(q->front());
+    q->pop_front();
+    if (o.t.joinable())
+        o.t.join();
+    else
+        parsepart(o.p.get(), &lim);
+    part& p = *o.p;
+    if (p.nomemory) {
+        joinall(q);
+        throw ending{1, true, true};
     }
-    for (std::size_t i = k; i < parts->size(); ++i) parsepart(&(*parts)[i], &lim);
-    parsepart(&(*parts)[0], &lim);
-    for (std::thread& t : threads) t.join();
-    for (const part& p : *parts)
-        if (p.nomemory) throw ending{1, true, true};
+    if (!p.ok) {
+        p.r.fault.line += *lines - (p.lead ? 1 : 0);
+        refuse(name, p.r.fault, true);
+        return false;
+    }
+    // The points of a file of known size are about as dense as in its first piece: room for
+    // them all at once spares the copies of growing there (and their first touches).
+    if (xy->empty() && bytes > 0 && !p.text.empty())
+        xy->reserve(static_cast<std::size_t>(static_cast<double>(p.xy.size()) * static_cast<double>(bytes) * 1.0625 /
+                                             static_cast<double>(p.text.size())) + 1024);
+    xy->insert(xy->end(), p.xy.begin(), p.xy.end());
+    *lines += p.lines;
+    return true;
+}
+
+// The pieces in the file's order, cut one after another by this thread while those cut
+// before are read by threads of their own, as many at once as there are jobs; a refusal
+// is the first piece's that has one.
+// The limits outlive the threads that read by them: those the caller joins.
+bool readpieces(std::FILE* f, const char* name, std::vector<short>* xy, int jobs, const edgelimits& lim,
+                std::deque<pending>* q) {
+    const long long bytes = remaining(f);
+    const std::size_t window = jobs > 1 ? static_cast<std::size_t>(jobs) : 0;
+    // Pieces of 1 MB: the memory of those taken is soon the next ones' again.
+    std::string carry;   // what follows the last line end read
+    long lines = 0;      // the lines of the pieces taken
+    bool end = false, first = true;
+    while (!(end && carry.empty())) {
+        // The piece is read in place, after the empty line in front and the carry; the
+        // carry holds no line end: the file is read until one comes, or the end.
+        q->push_back(pending{std::make_unique<part>(), std::thread()});
+        part& p = *q->back().p;
+        p.lead = !first;
+        p.text.assign(first ? "" : "\n");
+        p.text.append(carry);
+        carry.clear();
+        std::size_t cut = 0;
+        while (!end) {
+            if (!more(f, &p.text, piece, &end)) {
+                refusefile(name, errno, true);
+                return false;
+            }
+            const std::size_t nl = p.text.rfind('\n');
+            if (nl != std::string::npos && nl >= (p.lead ? 1u : 0u)) {   // not the line in front
+                cut = nl + 1;
+                break;
+            }
+        }
+        if (end) cut = p.text.size();
+        carry.assign(p.text, cut, std::string::npos);
+        p.text.resize(cut);
+        first = false;
+        if (window > 0) {
+            try {
+                q->back().t = std::thread(parsepart, &p, &lim);
+            } catch (const std::system_error&) {
+            }
+        }
+        while (q->size() > window)
+            if (!takeoldest(q, name, lim, xy, &lines, bytes)) return false;
+    }
+    while (!q->empty())
+        if (!takeoldest(q, name, lim, xy, &lines, bytes)) return false;
+    return true;
 }
 }  // namespace
 
@@ -152,58 +242,16 @@ bool readpoints(const char* name, std::vector<short>* xy, bool none, int jobs) {
         return false;
     }
     const edgelimits lim{0, wide_limits.maxcount, wide_limits.lo, wide_limits.hi};
-    std::string carry;   // what follows the last line end read
-    long lines = 0;      // the lines of the pieces taken
-    bool end = false, first = true, ok = true;
-    std::vector<part> parts(static_cast<std::size_t>(jobs < 1 ? 1 : jobs));
-    // Pieces of 1 MB for one job, of 4 MB for each of several: fewer rounds of threads.
-    const std::size_t size = jobs > 1 ? 4 * piece : piece;
-    while (ok && !(end && carry.empty())) {
-        std::size_t made = 0;
-        while (made < parts.size() && !(end && carry.empty())) {
-            std::string buf = std::move(carry);
-            carry.clear();
-            // The carry holds no line end: pieces are read until one comes, or the end.
-            std::size_t cut = 0;
-            while (!end) {
-                if (!more(f, &buf, size, &end)) {
-                    refusefile(name, errno, true);
-                    ok = false;
-                    break;
-                }
-                std::size_t nl = buf.rfind('\n');
-                if (nl != std::string::npos) {
-                    cut = nl + 1;
-                    break;
-                }
-            }
-            if (!ok) break;
-            if (end) cut = buf.size();
-            part& p = parts[made++];
-            p.lead = !first;
-            p.text.assign(first ? "" : "\n");
-            p.text.append(buf, 0, cut);
-            carry.assign(buf, cut, std::string::npos);
-            first = false;
-        }
-        if (!ok) break;
-        parts.resize(std::max<std::size_t>(made, 1));
-        if (made == 0) break;
-        parseparts(&parts, lim);
-        for (std::size_t k = 0; k < made; ++k) {
-            part& p = parts[k];
-            const long extra = p.lead ? 1 : 0;
-            if (!p.ok) {
-                p.r.fault.line += lines - extra;
-                refuse(name, p.r.fault, true);
-                ok = false;
-                break;
-            }
-            xy->insert(xy->end(), p.xy.begin(), p.xy.end());
-            lines += p.lines;
-        }
-        parts.resize(static_cast<std::size_t>(jobs < 1 ? 1 : jobs));
+    std::deque<pending> q;
+    bool ok = false;
+    try {
+        ok = readpieces(f, name, xy, jobs, lim, &q);
+    } catch (...) {
+        joinall(&q);
+        if (f != stdin) std::fclose(f);
+        throw;
     }
+    joinall(&q);
     if (f != stdin) std::fclose(f);
     if (ok && xy->empty() && !none) {
         edgefault e;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "locate/locate.h"
@@ -31,9 +32,10 @@ thread_local outbuf ob;
 
 // The order of the pieces: the one whose turn it is to go to stdout.
 std::mutex order;
+constexpr int spins = 20000;
 std::condition_variable next;
-long turn = 0;
-bool stopped = false;
+std::atomic<long> turn{0};
+std::atomic<bool> stopped{false};
 std::atomic<bool> failed{false};
 
 char* buf() {
@@ -45,6 +47,11 @@ char* buf() {
 void drain() {
     if (ob.used == 0) return;
     if (ob.piece >= 0) {
+        // The turn mostly comes within microseconds, from a job writing on another
+        // processor: it is watched a while before this thread sleeps, since waking a
+        // sleeping thread at every piece chains a wake-up's delay through the jobs.
+        for (int k = 0; k < spins && turn.load(std::memory_order_acquire) != ob.piece && !stopped; ++k)
+            std::this_thread::yield();
         std::unique_lock<std::mutex> hold(order);
         next.wait(hold, [] { return turn == ob.piece || stopped; });
         if (stopped) {

@@ -203,6 +203,61 @@ TEST(LocateJobs, TheSameRefusalWhateverTheJobs) {
     std::filesystem::remove_all(dir);
 }
 
+// zok-locate ARGS in dir with the file in on standard input through a pipe (whose size is
+// not known ahead), stdout into the file out.
+namespace {
+locaterun piped(const std::string& dir, const std::string& in, const std::string& args, const std::string& out) {
+    std::string cmd = "cd '" + dir + "' && cat '" + in + "' | LC_ALL=C.UTF-8 '" ZOK_LOCATE "' " + args + " >'" + out + "' 2>.err";
+    int st = std::system(cmd.c_str());
+    locaterun r;
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = get_file(dir + "/" + out);
+    r.err = get_file(dir + "/.err");
+    return r;
+}
+}  // namespace
+
+// Lines longer than the pieces the point file is read in (a comment of 3 MB), a first piece
+// far denser than the rest, from a file and through a pipe: the output of one job from every
+// job count; and a refusal after the long line keeps its line number.
+TEST(LocateJobs, LinesLongerThanAPiece) {
+    std::mt19937 g(11);
+    std::string dir = temp_dir();
+    const std::vector<seg> es = graph(g, 1000);
+    put_file(dir + "/e.txt", edgefile(es));
+    const std::string before = pointfile(g, es, 60000), after = pointfile(g, es, 60000);
+    const std::string comment = "# " + std::string(3 << 20, 'x') + "\n";
+    put_file(dir + "/long.txt", before + comment + after);
+    put_file(dir + "/dense.txt", before.substr(0, 4000) + std::string(2 << 20, '\n') + after);
+    alike(dir, "--tsv e.txt long.txt", "a long comment");
+    alike(dir, "--tsv e.txt dense.txt", "a first piece denser than the rest");
+    locaterun one = run_to(dir, "--jobs 1 --tsv e.txt long.txt", "j1.out");
+    ASSERT_EQ(one.code, 0) << one.err;
+    const std::string whole = get_file(dir + "/j1.out");
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 120000);
+    for (int j : jobcounts) {
+        locaterun r = piped(dir, "long.txt", "--jobs " + std::to_string(j) + " --tsv e.txt -", "jn.out");
+        EXPECT_EQ(r.code, 0) << j << " jobs: " << r.err;
+        EXPECT_TRUE(r.out == whole) << j << " jobs through a pipe differ from one from the file";
+    }
+    const std::size_t cut = after.find('\n', 13 * 1000) + 1;
+    put_file(dir + "/bad.txt", before + comment + after.substr(0, cut) + "1 2 3\n" + after.substr(cut));
+    const long line = std::count(before.begin(), before.end(), '\n') + 1 +
+                      std::count(after.begin(), after.begin() + static_cast<long>(cut), '\n') + 1;
+    const std::string want = ":" + std::to_string(line) + ": ";
+    for (int j : jobcounts) {
+        locaterun r = run_locate(dir, "--jobs " + std::to_string(j) + " e.txt bad.txt");
+        EXPECT_EQ(r.code, 1) << j << " jobs";
+        EXPECT_EQ(r.err.rfind("bad.txt" + want, 0), 0u) << j << " jobs: " << r.err;
+        EXPECT_EQ(r.out, "") << j << " jobs";
+        r = piped(dir, "bad.txt", "--jobs " + std::to_string(j) + " e.txt -", "jn.out");
+        EXPECT_EQ(r.code, 1) << j << " jobs, a pipe";
+        EXPECT_EQ(r.err.rfind("-" + want, 0), 0u) << j << " jobs, a pipe: " << r.err;
+        EXPECT_EQ(r.out, "") << j << " jobs, a pipe";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // Memory: in address spaces from too small for anything to enough, with jobs, a run either
 // gives the output of an unlimited one or ends with the message and exit code 1, its output
 // then a beginning of the whole; never a crash. Not in the sanitizer build, whose own reserve
