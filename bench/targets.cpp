@@ -84,6 +84,7 @@ struct row {
     double ratio = 0;        // as the target reads it
     std::string target;
     bool met = false;
+    bool shown = false;      // a figure beside a target, no target of its own
 };
 std::vector<row> rows;
 
@@ -177,7 +178,7 @@ void preprocessing(const std::vector<seg>& es, int rounds) {
     r.met = r.ratio <= 0.5;
     f.ratio = med(f.zok) / med(f.other);
     f.target = "(shown)";
-    f.met = true;
+    f.shown = true;
     rows.push_back(r);
     rows.push_back(f);
     progress("preprocessing");
@@ -342,14 +343,15 @@ int main(int argc, char** argv) {
 
     std::printf("\nthe targets, %d rounds, on %d processors (zok-locate pinned by taskset; best / median / worst)\n", rounds,
                 ncpu);
-    std::printf("  %-58s %-28s %-28s %-30s %7s  %-26s %s\n", "", "zok", "against", "", "ratio", "target", "");
-    int met = 0;
+    std::printf("  %-60s %-28s %-28s %-30s %7s  %-26s %s\n", "", "zok", "against", "", "ratio", "target", "");
+    int met = 0, targets = 0;
     for (const row& r : rows) {
         const char* f = r.unit == "s" ? "%.3f / %.3f / %.3f s" : r.unit == "ns" ? "%.1f / %.1f / %.1f ns" : "%.0f / %.0f / %.0f us";
-        std::printf("  %-58s %-28s %-28s %-30s %7.2f  %-26s %s\n", r.what.c_str(), fig(r.zok, f).c_str(),
-                    fig(r.other, f).c_str(), r.othername.c_str(), r.ratio, r.target.c_str(), r.met ? "met" : "NOT met");
-        met += r.met ? 1 : 0;
+        std::printf("  %-60s %-28s %-28s %-30s %7.2f  %-26s %s\n", r.what.c_str(), fig(r.zok, f).c_str(),
+                    fig(r.other, f).c_str(), r.othername.c_str(), r.ratio, r.target.c_str(), r.shown ? "" : r.met ? "met" : "NOT met");
+        met += !r.shown && r.met ? 1 : 0;
+        targets += r.shown ? 0 : 1;
     }
-    std::printf("targets met: %d of %d\n", met, static_cast<int>(rows.size()));
+    std::printf("targets met: %d of %d\n", met, targets);
     return 0;
 }
