@@ -3,8 +3,8 @@
 # DESTDIR, and under a plain prefix), the staged program run, the manual pages checked
 # (man, mandoc's lint, the page under LANG=C), `make install` and `make help`, the Debian
 # package built with debhelper from a clean copy of the tree, lintian on it, installed
-# with dpkg into a root of its own, used there and removed, and the programs built twice
-# without the tests, in two directories, to the same bytes.
+# with dpkg into a root of its own, used there and removed, and the programs built without
+# the tests in another directory, to the same bytes as the build tree's.
 #   install_test.sh SOURCE_DIR BUILD_DIR VERSION
 src=$1
 build=$2
@@ -187,25 +187,28 @@ else
     fi
 fi
 
-# --- without the tests, GoogleTest hidden: the programs built twice, from copies of the
-# source in two directories of different names and lengths, to the same bytes ---
-for d in one/src other-place/zok-source; do
-    clean_copy "$tmp/$d"
-    if cmake -S "$tmp/$d" -B "$tmp/$d-objects" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-        >"$tmp/notest.log" 2>&1; then
-        check "the programs built without the tests in $d" \
-            cmake --build "$tmp/$d-objects" --target zok zok-locate -j 2 >"$tmp/notest.log" 2>&1 ||
-            tail -20 "$tmp/notest.log"
-    else
+# --- without the tests, GoogleTest hidden: the programs built from a copy of the source in
+# a directory of another name and length, with the build tree's own type and compiler, to
+# the same bytes as the build tree's programs (built beside the tests: the tests add nothing
+# to the programs, and neither directory's path may be in them) ---
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+d=one/src
+clean_copy "$tmp/$d"
+if cmake -S "$tmp/$d" -B "$tmp/$d-objects" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
+    -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" >"$tmp/notest.log" 2>&1; then
+    check "the programs built without the tests in $d" \
+        cmake --build "$tmp/$d-objects" --target zok zok-locate -j 2 >"$tmp/notest.log" 2>&1 ||
         tail -20 "$tmp/notest.log"
-        fail "configure with BUILD_TESTING=OFF and GoogleTest hidden"
-    fi
-done
+else
+    tail -20 "$tmp/notest.log"
+    fail "configure with BUILD_TESTING=OFF and GoogleTest hidden"
+fi
 out=$("$tmp/one/src-objects/zok" --version </dev/null)
 [ "$out" = "zok $version" ] || fail "--version of the build without tests: '$out'"
 for p in zok zok-locate; do
-    cmp -s "$tmp/one/src-objects/$p" "$tmp/other-place/zok-source-objects/$p" ||
-        fail "$p differs between the two build directories"
+    cmp -s "$tmp/one/src-objects/$p" "$build/$p" ||
+        fail "$p differs between the build tree and the build without tests in another directory"
 done
 strings -a "$tmp/one/src-objects/zok" | grep -q "$tmp" && fail "the build directory's path is in the program"
 

@@ -106,8 +106,8 @@ void alike(const std::string& dir, const std::string& args, const std::string& w
 }  // namespace
 
 TEST(LocateJobs, TheSameOutputWhateverTheJobs) {
-#if defined(__SANITIZE_ADDRESS__)
-    const long npoints = 60000;   // every job under the sanitizer is slow
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+    const long npoints = 60000;   // every job is slow under the sanitizer or unoptimised
 #else
     const long npoints = 1000000;
 #endif
