@@ -115,16 +115,22 @@ char* putedge(char* p, const list_rebro* r) {
 }  // namespace
 
 namespace {
-// The lines of a report of (x, y) with the boundaries lt and rt as the stream lays them
-// out, each as out_line writes it.
-std::vector<std::string> reportlinesof(float x, float y, const list_rebro* lt, const list_rebro* rt) {
-    list lines[reportlines] = {};
+// The report of (x, y) with the boundaries lt and rt laid out by the stream into
+// lines[0..reportlines), the empty line first, without allocating.
+void layout(list* lines, float x, float y, const list_rebro* lt, const list_rebro* rt) {
     moutini(&lines[0], 18);
     moutspare(&lines[1], reportlines - 1);
     reporttext(x, y, lt, rt);
     list* last = nullptr;
     int rows = 1;
     moutpark(&last, &rows);
+}
+
+// The lines of a report of (x, y) with the boundaries lt and rt as the stream lays them
+// out, each as out_line writes it.
+std::vector<std::string> reportlinesof(float x, float y, const list_rebro* lt, const list_rebro* rt) {
+    list lines[reportlines] = {};
+    layout(lines, x, y, lt, rt);
     std::vector<std::string> r;
     for (const list* l = &lines[0]; l; l = l->next) r.push_back(out_linetext(l));
     return r;
@@ -233,12 +239,7 @@ void out_report(list* lines, float x, float y, const list_rebro* lt, const list_
         return;
     }
     lines[0].next = nullptr;
-    moutini(&lines[0], 18);
-    moutspare(&lines[1], reportlines - 1);
-    reporttext(x, y, lt, rt);
-    list* last = nullptr;
-    int rows = 1;
-    moutpark(&last, &rows);
+    layout(lines, x, y, lt, rt);
     for (const list* l = &lines[0]; l; l = l->next) out_line(l);
 }
 void out_ahead(const list_rebro* lt, const list_rebro* rt) {
