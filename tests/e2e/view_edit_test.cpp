@@ -31,15 +31,7 @@ std::string text(pt p) { return "(" + std::to_string(p.x) + "," + std::to_string
 
 // The default data calculated with the point (20, 5), in the results view.
 bool calculated(const tmux_run& run) {
-    if (!tmux_wait_text(run, "Ввод исходных данных задачи ") || !tmux_enter_defaults(run)) return false;
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "Необходимо ввести число")) return false;
-    tmux_keys(run, {"Space"});
-    tmux_text(run, "20");
-    tmux_keys(run, {"Enter", "Space"});
-    tmux_text(run, "5");
-    tmux_keys(run, {"Enter", "Enter"});
-    return tmux_wait_text(run, "Локализация точки 20  5") && tmux_wait_text(run, results_note);
+    return tmux_calculate_defaults(run);
 }
 
 // The cursor's point as the editing mode's comment names it: "Курсор: x = X, y = Y", or

@@ -24,15 +24,7 @@ const char* const view_hint = " Esc-выход  Enter-точка  Space-шаги
 
 // The default data calculated, with the point (20, 5) located through the dialog.
 bool calculated(const tmux_run& run) {
-    if (!tmux_wait_text(run, "Ввод исходных данных задачи ") || !tmux_enter_defaults(run)) return false;
-    tmux_keys(run, {"Enter"});
-    if (!tmux_wait_text(run, "Необходимо ввести число")) return false;
-    tmux_keys(run, {"Space"});
-    tmux_text(run, "20");
-    tmux_keys(run, {"Enter", "Space"});
-    tmux_text(run, "5");
-    tmux_keys(run, {"Enter", "Enter"});
-    return tmux_wait_text(run, "Локализация точки 20  5") && tmux_wait_text(run, results_note);
+    return tmux_calculate_defaults(run);
 }
 
 void dialog_point(const tmux_run& run, const std::string& x, const std::string& y) {

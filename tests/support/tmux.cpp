@@ -294,6 +294,19 @@ bool tmux_enter_defaults(const tmux_run& r) {
     return tmux_wait_text(r, "Обработать текущие входные данные");
 }
 
+bool tmux_calculate_defaults(const tmux_run& r) {
+    if (!tmux_wait_text(r, "Ввод исходных данных задачи ") || !tmux_enter_defaults(r)) return false;
+    tmux_keys(r, {"Enter"});
+    if (!tmux_wait_text(r, "Необходимо ввести число")) return false;
+    tmux_keys(r, {"Space"});
+    tmux_text(r, "20");
+    tmux_keys(r, {"Enter", "Space"});
+    tmux_text(r, "5");
+    tmux_keys(r, {"Enter", "Enter"});
+    return tmux_wait_text(r, "Локализация точки 20  5") &&
+           tmux_wait_text(r, "Просмотр результатов работы алгоритма");
+}
+
 std::vector<std::vector<tmux_cell>> tmux_cells(const tmux_run& r) {
     std::string s = tmux(r, {"capture-pane", "-e", "-p", "-N", "-t", r.target});
     int w = width_of(r);

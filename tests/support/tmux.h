@@ -61,6 +61,9 @@ bool tmux_wait_gone(const tmux_run& r, const std::string& text, int ms = 5000);
 // From the bar on "входные Данные": "Клавиатура", the default form taken as it is (Esc,
 // "Да"), until the calculation menu has opened by itself; false where a step never shows.
 bool tmux_enter_defaults(const tmux_run& r);
+// From the start: the default data taken and calculated, the point (20, 5) located through
+// the dialog, until the results view is back; false where a step never shows.
+bool tmux_calculate_defaults(const tmux_run& r);
 
 // Cells with their colours from the escape sequences: colours -1 for the terminal's own,
 // else 0..255 (8..15 the bright ones).
