@@ -71,6 +71,9 @@ int treeblocks(const list_knots* rtr);
 // edge list; none when there is no edge. Edges in one left-to-right order are built
 // through their ranks (geometry/order.h), any other input by trapezium itself.
 list_knots* maketree();
+// The threads a construction from ranks may use for a large graph (1, as at the start: the
+// calling one alone); the tree is the same for every number.
+void treethreads(int n);
 // The same tree always by trapezium, as the rules state it. (Both with the record of their
 // steps: geometry/buildlog.h.)
 list_knots* maketree_literal();

@@ -183,17 +183,25 @@ namespace {
 // order of arrival with the way they went in (in front of everything, or behind their run);
 // the lists are linked once at the end, run by run, the ones put in front in reverse order
 // of arrival and then the others in order of arrival: what the insertions one by one give,
-// since a key that was once below the head's stays below it.
-struct arrival {
-    void* rec;
-    float key;
+// since a key that was once below the head's stays below it. The records are made only
+// then, in the lists' order, so that a walk along a list reads memory in order.
+struct varrival {
+    float x, y;
     bool front;
 };
-std::vector<arrival> varr, earr;
+struct earrival {
+    int a, b;    // the vertices' arrivals, a the lower end
+    float key;   // the lower end's height
+    bool front;
+};
+std::vector<varrival> varr;
+std::vector<earrival> earr;
 std::vector<std::uint64_t> vslot;   // a tag of the point, or 0 for free
 std::vector<int> vidx;              // ... and its vertex's arrival
 std::vector<std::uint64_t> eslot;   // a tag of the edge's two vertices, or 0 for free
 std::vector<int> eidx;
+std::vector<std::uint64_t> order;   // the arrivals by their places in a list
+std::vector<list_vershina*> vrec;   // the record of each vertex's arrival
 
 std::uint64_t mix(std::uint64_t h) {
     h ^= h >> 31;
@@ -209,27 +217,23 @@ std::uint64_t downward(float y) {
     return ~u;
 }
 
-template <typename T>
-T* linkruns(std::vector<arrival>& arr) {
-    std::vector<std::uint64_t> order(arr.size());
+// The arrivals in list order: order[k] is the arrival of the k-th record.
+template <typename A, typename K>
+void listorder(const std::vector<A>& arr, K key) {
     const std::uint64_t n = arr.size();
+    order.resize(arr.size());
     for (std::uint64_t i = 0; i < n; ++i) {
         std::uint64_t place = arr[i].front ? n - 1 - i : n + i;   // front ones first, newest first
-        order[i] = (downward(arr[i].key) << 32) | place;
+        order[i] = (downward(key(arr[i])) << 32) | place;
     }
     std::sort(order.begin(), order.end());
-    T* head = nullptr;
-    for (std::size_t k = order.size(); k-- > 0;) {
-        std::uint64_t place = order[k] & 0xFFFFFFFFu;
-        std::size_t i = place < n ? n - 1 - place : place - n;
-        T* r = static_cast<T*>(arr[i].rec);
-        r->next = head;
-        head = r;
+    for (std::uint64_t& o : order) {
+        std::uint64_t place = o & 0xFFFFFFFFu;
+        o = place < n ? n - 1 - place : place - n;
     }
-    return head;
 }
 
-list_vershina* batchver(float x, float y, float* top) {
+int batchver(float x, float y, float* top) {
     if (varr.empty())
         bymin = bymax = y;
     else if (y < bymin)
@@ -243,16 +247,13 @@ list_vershina* batchver(float x, float y, float* top) {
         if (vslot[i] == 0) {
             vslot[i] = tag;
             vidx[i] = static_cast<int>(varr.size());
-            auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
-            v->x = x;
-            v->y = y;
-            varr.push_back({v, y, varr.empty() || y >= *top});
+            varr.push_back({x, y, varr.empty() || y >= *top});
             if (varr.size() == 1 || y > *top) *top = y;
-            return v;
+            return vidx[i];
         }
         if (vslot[i] == tag) {
-            auto* v = static_cast<list_vershina*>(varr[static_cast<std::size_t>(vidx[i])].rec);
-            if (v->x == x && v->y == y) return v;
+            const varrival& v = varr[static_cast<std::size_t>(vidx[i])];
+            if (v.x == x && v.y == y) return vidx[i];
         }
     }
 }
@@ -276,11 +277,11 @@ void initrebs(const float* mm, int n) {
     for (int k = 0; k < n; ++k) {
         const float* m = mm + 4 * k;
         if (m[1] == m[3]) continue;
-        list_vershina* s = batchver(m[0], m[1], &vtop);
-        list_vershina* e = batchver(m[2], m[3], &vtop);
-        list_vershina* a = m[1] < m[3] ? s : e;
-        list_vershina* b = m[1] < m[3] ? e : s;
-        std::uint64_t tag = mix(reinterpret_cast<std::uintptr_t>(a)) ^ reinterpret_cast<std::uintptr_t>(b);
+        int s = batchver(m[0], m[1], &vtop);
+        int e = batchver(m[2], m[3], &vtop);
+        int a = m[1] < m[3] ? s : e;
+        int b = m[1] < m[3] ? e : s;
+        std::uint64_t tag = mix(static_cast<std::uint64_t>(a)) ^ static_cast<std::uint64_t>(b);
         tag |= 1;   // never 0
         std::size_t mask = eslot.size() - 1;
         bool known = false;
@@ -291,32 +292,51 @@ void initrebs(const float* mm, int n) {
                 break;
             }
             if (eslot[i] == tag) {
-                auto* o = static_cast<const list_rebro*>(earr[static_cast<std::size_t>(eidx[i])].rec);
-                if (o->a == a && o->b == b) {
+                const earrival& o = earr[static_cast<std::size_t>(eidx[i])];
+                if (o.a == a && o.b == b) {
                     known = true;
                     break;
                 }
             }
         }
         if (known) continue;
-        auto* r = static_cast<list_rebro*>(palloc(&records, sizeof(list_rebro)));
-        r->a = a;
-        r->b = b;
-        earr.push_back({r, a->y, earr.empty() || a->y >= etop});
-        if (earr.size() == 1 || a->y > etop) etop = a->y;
+        float ay = varr[static_cast<std::size_t>(a)].y;
+        earr.push_back({a, b, ay, earr.empty() || ay >= etop});
+        if (earr.size() == 1 || ay > etop) etop = ay;
     }
-    listver = linkruns<list_vershina>(varr);
-    listreb = linkruns<list_rebro>(earr);
+    // The vertices' records in their list's order, then the edges' in theirs.
+    listorder(varr, [](const varrival& v) { return v.y; });
+    vrec.resize(varr.size());
+    list_vershina** vlink = &listver;
+    for (std::uint64_t i : order) {
+        auto* v = static_cast<list_vershina*>(palloc(&records, sizeof(list_vershina)));
+        v->x = varr[i].x;
+        v->y = varr[i].y;
+        vrec[i] = v;
+        *vlink = v;
+        vlink = &v->next;
+    }
+    listorder(earr, [](const earrival& e) { return e.key; });
+    list_rebro** elink = &listreb;
+    for (std::uint64_t i : order) {
+        auto* r = static_cast<list_rebro*>(palloc(&records, sizeof(list_rebro)));
+        r->a = vrec[static_cast<std::size_t>(earr[i].a)];
+        r->b = vrec[static_cast<std::size_t>(earr[i].b)];
+        *elink = r;
+        elink = &r->next;
+    }
     stale = true;   // the index of the one-by-one insertion follows when it is needed
     // The tables are the batch's alone: a large graph's would stay behind unused (the
     // form's graphs keep theirs from one batch to the next).
     if (n <= 4096) return;
-    std::vector<arrival>().swap(varr);
-    std::vector<arrival>().swap(earr);
+    std::vector<varrival>().swap(varr);
+    std::vector<earrival>().swap(earr);
     std::vector<std::uint64_t>().swap(vslot);
     std::vector<std::uint64_t>().swap(eslot);
     std::vector<int>().swap(vidx);
     std::vector<int>().swap(eidx);
+    std::vector<std::uint64_t>().swap(order);
+    std::vector<list_vershina*>().swap(vrec);
 }
 
 void clearmodel() {

@@ -1,8 +1,15 @@
 // The search tree built from the edges' ranks, step for step as trapezium builds it, and
-// the choice between the two constructions.
+// the choice between the two constructions. A large graph's tree may be built by several
+// threads: the two halves of a median node are independent, and the lower one of a large
+// slab goes to a thread of its own while threads are to be had (the same tree, node for node).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "memory/alloc.h"
@@ -33,36 +40,58 @@ struct span {   // an edge's height range, apart: the classification reads nothi
     float ay, by;
 };
 
-// The module's state: the tree being built and the working arrays, which the form's graphs
-// keep from one construction to the next.
-struct builder {
+// What one thread of the construction works in: where its nodes come from and its stacks.
+struct part {
     pool* nodes = nullptr;          // where the tree being built takes its nodes
     int built = 0;                  // nodes made for it
-    std::vector<int> ranks;         // per edge of the list, in list order
-    std::vector<redge> red;         // per rank
-    std::vector<span> spans;        // per rank
     std::vector<int> work;          // the stack of slab edges, crossing edges and groups
     std::vector<std::size_t> bounds;   // the stack of the slabs' group bounds
     std::vector<std::size_t> atg;      // where the counting sort writes each group next
     std::vector<int> groupof;       // the group of each inner edge of the slab at hand
     std::vector<list_knots*> made;  // the stack of the slabs' nodes
-    std::vector<float> tall;        // every end height once, ascending
     std::vector<unsigned> seen;     // per end height: the group that last took it
     std::vector<int> picked;        // a large group's distinct heights, by their places
     unsigned stamp = 0;             // the group whose heights seen marks now
 };
+
+// The module's state: the edges as every part reads them and the first thread's part; the
+// form's graphs keep the arrays from one construction to the next.
+struct builder {
+    std::vector<int> ranks;         // per edge of the list, in list order
+    std::vector<redge> red;         // per rank
+    std::vector<span> spans;        // per rank
+    std::vector<float> tall;        // every end height once, ascending
+    part main;
+};
 builder st;
 
-list_knots* poolknot() {
-    ++st.built;
-    return &static_cast<rnode*>(palloc(st.nodes, sizeof(rnode)))->k;
+// The threads: how many a construction may use, how many more it may still start, and the
+// lock that the tracked blocks of the nodes are taken under while more than one works.
+int threads = 1;
+std::atomic<int> spare{0};
+std::atomic<bool> several{false};
+std::mutex blocks;
+// A slab of fewer edges is not worth a thread.
+constexpr std::size_t parallelfrom = 2048;
+constexpr std::size_t nodesize = (sizeof(rnode) + 15) & ~std::size_t{15};
+
+list_knots* poolknot(part& p) {
+    ++p.built;
+    void* r;
+    if (p.nodes->left < nodesize && several.load(std::memory_order_relaxed)) {
+        std::lock_guard<std::mutex> hold(blocks);
+        r = palloc(p.nodes, sizeof(rnode));
+    } else {
+        r = palloc(p.nodes, sizeof(rnode));
+    }
+    return &static_cast<rnode*>(r)->k;
 }
 
 // getmed over the end heights of the edges work[from..to) strictly inside ymin..ymax.
-float split(float ymin, float ymax, std::size_t from, std::size_t to) {
+float split(part& p, float ymin, float ymax, std::size_t from, std::size_t to) {
     if (from == to) return ymin;
     if (to - from == 1) {   // the commonest group: one edge, its two ends in order
-        const redge& e = st.red[static_cast<std::size_t>(st.work[from])];
+        const redge& e = st.red[static_cast<std::size_t>(p.work[from])];
         bool a = ymin < e.ay && e.ay < ymax, b = ymin < e.by && e.by < ymax;
         return b ? e.by : a ? e.ay : ymin;
     }
@@ -81,59 +110,126 @@ float split(float ymin, float ymax, std::size_t from, std::size_t to) {
     if (to - from > 32) {
         // A large group: its distinct heights by their places, marked once each, and the
         // one wanted selected in linear time.
-        if (++st.stamp == 0) {
-            std::fill(st.seen.begin(), st.seen.end(), 0u);
-            st.stamp = 1;
+        if (p.seen.size() != st.tall.size()) {
+            p.seen.assign(st.tall.size(), 0u);
+            p.stamp = 0;
         }
-        st.picked.clear();
+        if (++p.stamp == 0) {
+            std::fill(p.seen.begin(), p.seen.end(), 0u);
+            p.stamp = 1;
+        }
+        p.picked.clear();
         for (std::size_t k = from; k < to; ++k) {
-            const redge& e = st.red[static_cast<std::size_t>(st.work[k])];
-            if (ymin < e.ay && e.ay < ymax && st.seen[static_cast<std::size_t>(e.ia)] != st.stamp) {
-                st.seen[static_cast<std::size_t>(e.ia)] = st.stamp;
-                st.picked.push_back(e.ia);
+            const redge& e = st.red[static_cast<std::size_t>(p.work[k])];
+            if (ymin < e.ay && e.ay < ymax && p.seen[static_cast<std::size_t>(e.ia)] != p.stamp) {
+                p.seen[static_cast<std::size_t>(e.ia)] = p.stamp;
+                p.picked.push_back(e.ia);
             }
-            if (ymin < e.by && e.by < ymax && st.seen[static_cast<std::size_t>(e.ib)] != st.stamp) {
-                st.seen[static_cast<std::size_t>(e.ib)] = st.stamp;
-                st.picked.push_back(e.ib);
+            if (ymin < e.by && e.by < ymax && p.seen[static_cast<std::size_t>(e.ib)] != p.stamp) {
+                p.seen[static_cast<std::size_t>(e.ib)] = p.stamp;
+                p.picked.push_back(e.ib);
             }
         }
-        int d = static_cast<int>(st.picked.size());
+        int d = static_cast<int>(p.picked.size());
         if (d == 0) return ymin;
         int m = (d + 1) / 2;
         int at = m < d ? m : m - 1;
-        std::nth_element(st.picked.begin(), st.picked.begin() + at, st.picked.end());
-        return st.tall[static_cast<std::size_t>(st.picked[static_cast<std::size_t>(at)])];
+        std::nth_element(p.picked.begin(), p.picked.begin() + at, p.picked.end());
+        return st.tall[static_cast<std::size_t>(p.picked[static_cast<std::size_t>(at)])];
     }
     for (std::size_t k = from; k < to; ++k) {
-        add(st.red[static_cast<std::size_t>(st.work[k])].ay);
-        add(st.red[static_cast<std::size_t>(st.work[k])].by);
+        add(st.red[static_cast<std::size_t>(p.work[k])].ay);
+        add(st.red[static_cast<std::size_t>(p.work[k])].by);
     }
     int m = (n + 1) / 2;
     if (m < n) return h[m];
     return m > 0 ? h[m - 1] : ymin;
 }
 
-list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to);
+list_knots* rankedslab(part& p, float ymin, float ymax, std::size_t from, std::size_t to);
+
+// The lower half of a median node on a thread of its own: its edges copied, its nodes from a
+// pool of its own that joins the tree's when it is done.
+struct lowertask {
+    float ymin, ymed;
+    std::vector<int> edges;
+    pool nodes;
+    int built = 0;
+    list_knots* root = nullptr;
+    std::exception_ptr fault;
+};
+
+void lowerhalf(lowertask* t) {
+    try {
+        part q;
+        q.work = std::move(t->edges);
+        q.nodes = &t->nodes;
+        const std::size_t n = q.work.size();
+        t->root = rankedslab(q, t->ymin, t->ymed, 0, n);
+        t->built = q.built;
+    } catch (...) {
+        t->fault = std::current_exception();
+    }
+    spare.fetch_add(1);
+}
+
+// A thread for the lower half, if one may be started: false when there is none to be had.
+bool startlower(lowertask* t, std::thread* th) {
+    int n = spare.load();
+    do {
+        if (n <= 0) return false;
+    } while (!spare.compare_exchange_weak(n, n - 1));
+    try {
+        *th = std::thread(lowerhalf, t);
+    } catch (const std::system_error&) {
+        spare.fetch_add(1);
+        return false;
+    }
+    return true;
+}
 
 // slab, at and size: what the record of the steps says of the node, when one is written.
-list_knots* rankedmed(float ymin, float ymed, float ymax, std::size_t from, std::size_t to,
+list_knots* rankedmed(part& p, float ymin, float ymed, float ymax, std::size_t from, std::size_t to,
                       int slab, int at) {
-    list_knots* k = poolknot();
+    list_knots* k = poolknot(p);
     k->y = ymed;
+    if (!treelog::log && to - from >= parallelfrom && spare.load(std::memory_order_relaxed) > 0) {
+        lowertask t{ymin, ymed, std::vector<int>(p.work.begin() + static_cast<long>(from), p.work.begin() + static_cast<long>(to)), {}, 0, nullptr, {}};
+        std::thread th;
+        if (startlower(&t, &th)) {
+            std::exception_ptr fault;
+            try {
+                k->right = rankedslab(p, ymed, ymax, from, to);
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            th.join();
+            pjoin(p.nodes, &t.nodes);
+            p.built += t.built;
+            if (!fault) fault = t.fault;
+            if (fault) std::rethrow_exception(fault);
+            k->left = t.root;
+            return k;
+        }
+    }
     int step = treelog::log ? treelog::made(slab, k, nullptr, ymed, at, static_cast<int>(to - from)) : -1;
-    treelog::cutstep = step;
-    treelog::cutupper = false;
-    k->left = rankedslab(ymin, ymed, from, to);
-    treelog::cutstep = step;
-    treelog::cutupper = true;
-    k->right = rankedslab(ymed, ymax, from, to);
+    if (treelog::log) {
+        treelog::cutstep = step;
+        treelog::cutupper = false;
+    }
+    k->left = rankedslab(p, ymin, ymed, from, to);
+    if (treelog::log) {
+        treelog::cutstep = step;
+        treelog::cutupper = true;
+    }
+    k->right = rankedslab(p, ymed, ymax, from, to);
     return k;
 }
 
-list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to) {
+list_knots* rankedslab(part& p, float ymin, float ymax, std::size_t from, std::size_t to) {
     // The crossing edges, then the inner ones, each in the order of the slab's edges: one
     // pass that writes every edge to both lists and counts it where it belongs.
-    std::vector<int>& work = st.work;
+    std::vector<int>& work = p.work;
     const std::size_t base = work.size(), m = to - from;
     work.resize(base + 2 * m);
     int* cr = work.data() + base;
@@ -170,15 +266,15 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
     // Group g of the inner edges lies before the g-th crossing edge (n: after the last).
     // Without crossing edges the inner edges are the one group; else a counting sort,
     // stable, lays the groups out one after the other behind the inner edges.
-    const std::size_t b0 = st.bounds.size();
-    st.bounds.resize(b0 + static_cast<std::size_t>(n) + 2, 0);
-    std::size_t* gb = &st.bounds[b0];
+    const std::size_t b0 = p.bounds.size();
+    p.bounds.resize(b0 + static_cast<std::size_t>(n) + 2, 0);
+    std::size_t* gb = &p.bounds[b0];
     if (n == 0) {
         work.resize(inner);
         gb[0] = cross;
         gb[1] = inner;
     } else {
-        st.groupof.resize(ni);
+        p.groupof.resize(ni);
         const int* c = work.data() + base;
         for (std::size_t k = 0; k < ni; ++k) {
             int e = work[cross + k], g = 0;
@@ -187,37 +283,37 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
             } else {
                 g = static_cast<int>(std::upper_bound(c, c + n, e) - c);
             }
-            st.groupof[k] = g;
+            p.groupof[k] = g;
             ++gb[g + 1];
         }
         gb[0] = inner;
         for (int g = 0; g <= n; ++g) gb[g + 1] += gb[g];
         work.resize(inner + ni);
-        st.atg.assign(gb, gb + n + 1);
-        for (std::size_t k = 0; k < ni; ++k) work[st.atg[static_cast<std::size_t>(st.groupof[k])]++] = work[cross + k];
+        p.atg.assign(gb, gb + n + 1);
+        for (std::size_t k = 0; k < ni; ++k) work[p.atg[static_cast<std::size_t>(p.groupof[k])]++] = work[cross + k];
     }
 
-    const std::size_t nodes = st.made.size();
+    const std::size_t nodes = p.made.size();
     for (int g = 0; g <= n; ++g) {
-        gb = &st.bounds[b0];   // the recursion may move the bounds
+        gb = &p.bounds[b0];   // the recursion may move the bounds
         std::size_t g0 = gb[g], g1 = gb[g + 1];
-        float ymed = split(ymin, ymax, g0, g1);
+        float ymed = split(p, ymin, ymax, g0, g1);
         if (ymed != ymin) {
-            list_knots* k = rankedmed(ymin, ymed, ymax, g0, g1, slab, g);
-            st.made.push_back(k);
+            list_knots* k = rankedmed(p, ymin, ymed, ymax, g0, g1, slab, g);
+            p.made.push_back(k);
         }
         if (g < n) {
-            list_knots* k = poolknot();
+            list_knots* k = poolknot(p);
             int rank = work[base + static_cast<std::size_t>(g)];
             k->reb = st.red[static_cast<std::size_t>(rank)].r;
             reinterpret_cast<rnode*>(k)->rank = rank;
             if (treelog::log) treelog::made(slab, k, k->reb, 0, g, 0);
-            st.made.push_back(k);
+            p.made.push_back(k);
         }
     }
-    list_knots* root = balance(st.made.data() + nodes, static_cast<int>(st.made.size() - nodes));
-    st.made.resize(nodes);
-    st.bounds.resize(b0);
+    list_knots* root = balance(p.made.data() + nodes, static_cast<int>(p.made.size() - nodes));
+    p.made.resize(nodes);
+    p.bounds.resize(b0);
     work.resize(base);
     return root;
 }
@@ -226,8 +322,7 @@ list_knots* rankedslab(float ymin, float ymax, std::size_t from, std::size_t to)
 void release() { st = builder{}; }
 
 list_knots* rankedtree() {
-    int n = 0;
-    for (list_rebro* r = listreb; r; r = r->next) ++n;
+    const int n = static_cast<int>(st.ranks.size());   // one a listed edge
     st.red.assign(static_cast<std::size_t>(n), {});
     st.spans.assign(static_cast<std::size_t>(n), {});
     // Every end is a vertex, and the vertex list runs by height, largest first.
@@ -236,12 +331,13 @@ list_knots* rankedtree() {
     for (const list_vershina* v = listver; v; v = v->next)
         if (tall.empty() || tall.back() != v->y) tall.push_back(v->y);
     std::reverse(tall.begin(), tall.end());
-    st.seen.assign(tall.size(), 0u);
-    st.stamp = 0;
+    part& m = st.main;
+    m.seen.assign(tall.size(), 0u);
+    m.stamp = 0;
     auto place = [](float y) {
         return static_cast<int>(std::lower_bound(st.tall.begin(), st.tall.end(), y) - st.tall.begin());
     };
-    st.work.clear();
+    m.work.clear();
     int k = 0;
     int low = static_cast<int>(tall.size()) - 1;   // the lower ends come largest first
     for (list_rebro* r = listreb; r; r = r->next, ++k) {
@@ -249,15 +345,27 @@ list_knots* rankedtree() {
         std::size_t at = static_cast<std::size_t>(st.ranks[static_cast<std::size_t>(k)]);
         st.red[at] = {r->a->y, r->b->y, low, place(r->b->y), r};
         st.spans[at] = {r->a->y, r->b->y};
-        st.work.push_back(static_cast<int>(at));
+        m.work.push_back(static_cast<int>(at));
     }
     pool p;
-    st.nodes = &p;
-    st.built = 0;
-    list_knots* root = rankedslab(bymin, bymax, 0, st.work.size());
-    const int built = st.built;
-    st.nodes = nullptr;
-    st.work.clear();
+    m.nodes = &p;
+    m.built = 0;
+    const bool parallel = threads > 1 && static_cast<std::size_t>(n) >= 2 * parallelfrom && !treelog::log;
+    spare.store(parallel ? threads - 1 : 0);
+    several.store(parallel);
+    list_knots* root;
+    try {
+        root = rankedslab(m, bymin, bymax, 0, m.work.size());
+    } catch (...) {
+        several.store(false);
+        spare.store(0);
+        throw;
+    }
+    several.store(false);
+    spare.store(0);
+    const int built = m.built;
+    m.nodes = nullptr;
+    m.work.clear();
     // The form's graphs keep their arrays from one construction to the next.
     if (n > 4096) release();
     if (root)
@@ -276,3 +384,5 @@ list_knots* maketree(buildlog* log) {
 }
 
 list_knots* maketree() { return maketree(nullptr); }
+
+void treethreads(int n) { threads = std::max(1, n); }

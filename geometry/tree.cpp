@@ -4,6 +4,7 @@
 // ranks is rankedtree.cpp. Both write the record of their steps when one is asked for
 // (geometry/buildlog.h).
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,7 @@ namespace {
 // split value is taken: the result is that of an ordered set built value by value.
 float lmy0 = 0, lmy1 = 0;
 std::vector<float> lmval;
-int balfault = 0;
+std::atomic<int> balfault{0};   // counted by every thread of a construction
 
 list_adr_rebro* newcell(list_rebro* r) {
     auto* c = static_cast<list_adr_rebro*>(salloc(1, sizeof(list_adr_rebro)));
@@ -259,8 +260,7 @@ int treeblocks(const list_knots* rtr) {
 }
 
 int balfaults() {
-    int n = balfault;
-    balfault = 0;
+    int n = balfault.exchange(0);
     return n;
 }
 

@@ -306,7 +306,6 @@ bool flushed() {
     return false;
 }
 
-
 int run(int argc, char** argv) {
     locale_open();
     options o = parse(argc, argv);
@@ -316,6 +315,7 @@ int run(int argc, char** argv) {
         return flushed() ? 0 : 1;
     }
     sndmode(2);   // silent: the report's bell has no terminal to ring
+    treethreads(o.jobs);
     std::string values;
     std::vector<short> xy;
     if (!readedges(o.edges, &values)) return 1;

@@ -38,3 +38,21 @@ void pfree(pool* p) {
     }
     *p = pool{};
 }
+
+void pjoin(pool* into, pool* from) {
+    if (!from->chunks) return;
+    void* oldest = from->chunks;
+    while (*static_cast<void**>(oldest)) oldest = *static_cast<void**>(oldest);
+    // The newest block of *into stays the one its next records come from.
+    if (into->chunks) {
+        *static_cast<void**>(oldest) = *static_cast<void**>(into->chunks);
+        *static_cast<void**>(into->chunks) = from->chunks;
+    } else {
+        into->chunks = from->chunks;
+        into->free = from->free;
+        into->left = from->left;
+        into->grow = from->grow;
+    }
+    into->count += from->count;
+    *from = pool{};
+}

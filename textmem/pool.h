@@ -13,3 +13,5 @@ struct pool {
 
 void* palloc(pool* p, std::size_t size);   // zero-filled, aligned for any record; never null
 void pfree(pool* p);                       // releases every block of the pool
+// The blocks of *from join *into, *from left empty: the records of both then go with *into.
+void pjoin(pool* into, pool* from);

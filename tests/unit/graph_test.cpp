@@ -228,6 +228,28 @@ TEST_F(Graph, BatchGivesTheSameListsAndRecords) {
     }
 }
 
+TEST_F(Graph, BatchLaysTheRecordsOutInTheListsOrder) {
+    // A walk along either list reads memory in order: each record follows the one before it
+    // but where the pool went on in a new block.
+    std::mt19937 g(5);
+    std::uniform_int_distribution<int> c(0, 300);
+    const int n = 6000;
+    std::vector<float> mm;
+    for (int k = 0; k < 4 * n; ++k) mm.push_back(float(c(g)));
+    initrebs(mm.data(), n);
+    auto jumps = [](const auto* head, std::size_t size) {
+        int j = 0, count = 0;
+        for (const auto* r = head; r && r->next; r = r->next, ++count)
+            if (reinterpret_cast<const char*>(r->next) != reinterpret_cast<const char*>(r) + size) ++j;
+        return std::pair<int, int>{j, count};
+    };
+    auto [vj, vn] = jumps(listver, (sizeof(list_vershina) + 15) / 16 * 16);
+    auto [ej, en] = jumps(listreb, (sizeof(list_rebro) + 15) / 16 * 16);
+    ASSERT_GT(vn, 1000);
+    ASSERT_GT(en, 4000);
+    EXPECT_LE(vj + ej, graphblocks()) << vj << " and " << ej << " steps out of order";
+}
+
 TEST_F(Graph, ParkdataReleasesEverything) {
     int base = alloc_count();
     for (int k = 0; k < 50; ++k) add(float(k), 0, float(k + 1), float(k % 7 + 1));

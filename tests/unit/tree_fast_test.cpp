@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/geometry.h"
+#include "memory/alloc.h"
 #include "task/math.h"
 #include "geometry/order.h"
 #include "tests/support/edgesets.h"
@@ -301,6 +302,48 @@ TEST_F(TreeFast, LargeGraphsGiveBackTheirArraysAndKeepEveryNode) {
             ASSERT_EQ(fl, sl) << n << " edges, point (" << x << "," << y << "): left";
             ASSERT_EQ(fr, sr) << n << " edges, point (" << x << "," << y << "): right";
         }
+        parkdata();
+    }
+}
+
+TEST_F(TreeFast, ThreadsBuildTheSameTree) {
+    // A large graph's tree by one thread and by several (the lower halves of large slabs on
+    // threads of their own, their nodes from pools that join the tree's): node for node the
+    // same, every node given back with the tree.
+    std::mt19937 g(43);
+    for (int n : {9000, 30000}) {
+        std::vector<seg> es = n < 10000 ? triangulation(g, n / 2, 30000, n) : gridmesh(g, 110, 110, 30000, n);
+        ASSERT_GE(static_cast<int>(es.size()), n - n / 10);
+        std::vector<float> mm;
+        for (const seg& s : es) mm.insert(mm.end(), {float(s.x0), float(s.y0), float(s.x1), float(s.y1)});
+        initrebs(mm.data(), static_cast<int>(es.size()));
+        const int base = alloc_count();
+        treethreads(1);
+        list_knots* one = maketree();
+        ASSERT_TRUE(fromranks(one));
+        const int oneblocks = alloc_count() - base;
+        for (int t : {2, 3, 8, 64}) {
+            treethreads(t);
+            list_knots* many = maketree();
+            EXPECT_EQ(balfaults(), 0);
+            EXPECT_EQ(diff(one, many, "root"), "") << n << " edges, " << t << " threads";
+            EXPECT_GE(treeblocks(many), 1);
+            EXPECT_EQ(alloc_count() - base, oneblocks + treeblocks(many));
+            list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
+            std::uniform_int_distribution<int> c(0, 29999);
+            for (int k = 0; k < 2000; ++k) {
+                float x = float(c(g)), y = float(c(g)) + 0.5f;
+                fastsearch(many, x, y, &fl, &fr);
+                treesearch(one, x, y, &sl, &sr);
+                ASSERT_EQ(fl, sl) << n << " edges, " << t << " threads, (" << x << "," << y << ")";
+                ASSERT_EQ(fr, sr) << n << " edges, " << t << " threads, (" << x << "," << y << ")";
+            }
+            deltree(many);
+            EXPECT_EQ(alloc_count() - base, oneblocks) << t << " threads";
+        }
+        treethreads(1);
+        deltree(one);
+        EXPECT_EQ(alloc_count(), base);
         parkdata();
     }
 }
