@@ -196,10 +196,13 @@ struct earrival {
 };
 std::vector<varrival> varr;
 std::vector<earrival> earr;
-std::vector<std::uint64_t> vslot;   // a tag of the point, or 0 for free
-std::vector<int> vidx;              // ... and its vertex's arrival
-std::vector<std::uint64_t> eslot;   // a tag of the edge's two vertices, or 0 for free
-std::vector<int> eidx;
+// A slot of the tables: the key (the point's, or the edge's two vertices' arrivals) and the
+// arrival plus one, 0 for a free slot; a probe reads one slot, one cache line.
+struct slot {
+    std::uint64_t key;
+    int arrival;
+};
+std::vector<slot> vslot, eslot;
 std::vector<std::uint64_t> order;   // the arrivals by their places in a list
 std::vector<list_vershina*> vrec;   // the record of each vertex's arrival
 
@@ -240,21 +243,17 @@ int batchver(float x, float y, float* top) {
         bymin = y;
     else if (y > bymax)
         bymax = y;
-    std::uint64_t k0 = pointkey(x, y);
-    std::uint64_t tag = k0 | 1;   // never 0; a shared tag is told apart by the vertex itself
-    std::size_t mask = vslot.size() - 1;
-    for (std::size_t i = mix(k0) & mask;; i = (i + 1) & mask) {
-        if (vslot[i] == 0) {
-            vslot[i] = tag;
-            vidx[i] = static_cast<int>(varr.size());
+    const std::uint64_t key = pointkey(x, y);   // equal keys: the same point
+    const std::size_t mask = vslot.size() - 1;
+    for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+        slot& t = vslot[i];
+        if (t.arrival == 0) {
+            t = {key, static_cast<int>(varr.size()) + 1};
             varr.push_back({x, y, varr.empty() || y >= *top});
             if (varr.size() == 1 || y > *top) *top = y;
-            return vidx[i];
+            return t.arrival - 1;
         }
-        if (vslot[i] == tag) {
-            const varrival& v = varr[static_cast<std::size_t>(vidx[i])];
-            if (v.x == x && v.y == y) return vidx[i];
-        }
+        if (t.key == key) return t.arrival - 1;
     }
 }
 }  // namespace
@@ -267,10 +266,8 @@ void initrebs(const float* mm, int n) {
     clearindex();
     std::size_t cap = 16;
     while (cap < 4 * static_cast<std::size_t>(n)) cap *= 2;
-    vslot.assign(cap, 0);
-    vidx.assign(cap, 0);
-    eslot.assign(cap, 0);
-    eidx.assign(cap, 0);
+    vslot.assign(cap, slot{0, 0});
+    eslot.assign(cap / 2, slot{0, 0});   // at most n edges: half full at most, as vslot
     varr.clear();
     earr.clear();
     float vtop = 0, etop = 0;
@@ -281,22 +278,18 @@ void initrebs(const float* mm, int n) {
         int e = batchver(m[2], m[3], &vtop);
         int a = m[1] < m[3] ? s : e;
         int b = m[1] < m[3] ? e : s;
-        std::uint64_t tag = mix(static_cast<std::uint64_t>(a)) ^ static_cast<std::uint64_t>(b);
-        tag |= 1;   // never 0
-        std::size_t mask = eslot.size() - 1;
+        const std::uint64_t key = static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b);
+        const std::size_t mask = eslot.size() - 1;
         bool known = false;
-        for (std::size_t i = mix(tag) & mask;; i = (i + 1) & mask) {
-            if (eslot[i] == 0) {
-                eslot[i] = tag;
-                eidx[i] = static_cast<int>(earr.size());
+        for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+            slot& t = eslot[i];
+            if (t.arrival == 0) {
+                t = {key, static_cast<int>(earr.size()) + 1};
                 break;
             }
-            if (eslot[i] == tag) {
-                const earrival& o = earr[static_cast<std::size_t>(eidx[i])];
-                if (o.a == a && o.b == b) {
-                    known = true;
-                    break;
-                }
+            if (t.key == key) {
+                known = true;
+                break;
             }
         }
         if (known) continue;
@@ -331,10 +324,8 @@ void initrebs(const float* mm, int n) {
     if (n <= 4096) return;
     std::vector<varrival>().swap(varr);
     std::vector<earrival>().swap(earr);
-    std::vector<std::uint64_t>().swap(vslot);
-    std::vector<std::uint64_t>().swap(eslot);
-    std::vector<int>().swap(vidx);
-    std::vector<int>().swap(eidx);
+    std::vector<slot>().swap(vslot);
+    std::vector<slot>().swap(eslot);
     std::vector<std::uint64_t>().swap(order);
     std::vector<list_vershina*>().swap(vrec);
 }

@@ -26,7 +26,7 @@ struct sedge {   // an edge in whole numbers, a the lower end
 
 std::vector<sedge> es;
 // The sweep's working arrays, kept from one sweep to the next.
-std::vector<int> starts, ends, first, to, indeg, fillat, queue;
+std::vector<int> starts, ends, first, to, indeg, fillat, queue, byheight;
 std::vector<std::uint64_t> byup;
 std::vector<std::pair<int, int>> nb;   // (left, right) neighbours at some height
 std::vector<int> later;   // edges whose upper end waits for the removals
@@ -36,7 +36,7 @@ std::vector<int> later;   // edges whose upper end waits for the removals
 void release() {
     if (es.size() <= 4096) return;
     std::vector<sedge>().swap(es);
-    for (std::vector<int>* v : {&starts, &ends, &first, &to, &indeg, &fillat, &queue, &later})
+    for (std::vector<int>* v : {&starts, &ends, &first, &to, &indeg, &fillat, &queue, &later, &byheight})
         std::vector<int>().swap(*v);
     std::vector<std::uint64_t>().swap(byup);
     std::vector<std::pair<int, int>>().swap(nb);
@@ -174,13 +174,28 @@ bool sweep() {
     }
     met1 = met2 = -1;
 
+    // The edges by upper height, ties by index: a counting sort over the heights for a large
+    // graph of 16-bit heights, else a sort of (height, index).
     ends.resize(n);
-    byup.resize(n);   // upper height (offset to be unsigned), edge
-    for (int i = 0; i < n; ++i) {
-        byup[i] = (static_cast<std::uint64_t>(es[i].by + 65536) << 32) | static_cast<std::uint64_t>(i);
+    bool inrange = true;
+    for (const sedge& e : es) inrange &= e.by >= -32768 && e.by <= 32767;
+    if (n >= 4096 && inrange) {
+        byheight.assign(65536, 0);
+        for (int i = 0; i < n; ++i) ++byheight[static_cast<std::size_t>(es[i].by + 32768)];
+        int at = 0;
+        for (int& c : byheight) {
+            int k = c;
+            c = at;
+            at += k;
+        }
+        for (int i = 0; i < n; ++i) ends[byheight[static_cast<std::size_t>(es[i].by + 32768)]++] = i;
+    } else {
+        byup.resize(n);   // upper height (offset to be unsigned), edge
+        for (int i = 0; i < n; ++i)
+            byup[i] = (static_cast<std::uint64_t>(es[i].by + 65536) << 32) | static_cast<std::uint64_t>(i);
+        std::sort(byup.begin(), byup.end());
+        for (int i = 0; i < n; ++i) ends[i] = static_cast<int>(byup[i] & 0xFFFFFFFFu);
     }
-    std::sort(byup.begin(), byup.end());
-    for (int i = 0; i < n; ++i) ends[i] = static_cast<int>(byup[i] & 0xFFFFFFFFu);
 
     using status_t = std::set<int, byx, nodes<int>>;
     status_t status;
