@@ -146,6 +146,7 @@ bool locateall(const runplan& plan) {
     // another thread's stack, the run goes on with fewer jobs (the output is the same).
     // A job for every piece of output at most: a few points take one thread.
     const long want = std::min<long>(plan.jobs, std::max<long>(1, (plan.n + piece - 1) / piece));
+    out_flush();   // what was written before the jobs goes first (a failure stays known)
     std::vector<std::thread> threads;
     try {
         threads.reserve(static_cast<std::size_t>(want));

@@ -27,8 +27,9 @@ const char* shownname(const char* name);
 // Output (locate/output.cpp): everything goes through a buffer to stdout, each thread's
 // own. The lines a job writes between out_turn(t) and out_done() are piece t of the output:
 // its buffer goes to stdout when every piece before t has gone (waiting for that when it
-// fills), so that the pieces come out in their order. out_stop lets every waiting job go
-// and drops what is still to come: the run is ending.
+// fills), so that the pieces come out in their order; a piece done before its turn waits in
+// its buffer while the job goes on with the next in another. out_stop lets every waiting
+// job go and drops what is still to come: the run is ending.
 void out_turn(long t);
 void out_done();
 void out_stop();

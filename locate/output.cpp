@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,49 +21,76 @@
 
 namespace {
 constexpr std::size_t bufsize = 1 << 20;
+// The buffers a job may fill before the oldest of them has gone to stdout: a job goes on
+// with the pieces after its own while another job's piece before it is still being made.
+constexpr int ahead = 4;
 
-// Each thread's buffer, and the piece of the output its lines belong to (-1: none, the
-// main thread's writing before and after the jobs).
-struct outbuf {
+// A buffer of lines, free or holding a piece that waits for its turn (busy, guarded by
+// order once the jobs write).
+struct block {
     std::unique_ptr<char[]> b;
     std::size_t used = 0;
+    bool busy = false;
+};
+
+// Each thread's buffers, the one being filled, and the piece of the output its lines belong
+// to (-1: none, the main thread's writing before and after the jobs). They are kept for the
+// whole run, each thread reaching its own through a plain pointer: a thread's object with a
+// destructor of its own would have the C library register the destructor, which aborts
+// the process where memory has run out.
+struct outbuf {
+    block blocks[ahead];
+    block spare;            // where the lines of a stopped run go, never out
+    block* cur = nullptr;
     long piece = -1;
 };
-thread_local outbuf ob;
+std::vector<std::unique_ptr<outbuf>> outbufs;
+thread_local outbuf* mine = nullptr;
 
-// The order of the pieces: the one whose turn it is to go to stdout.
+// The order of the pieces: the one whose turn it is to go to stdout, and the pieces done
+// before their turn, by their numbers. The thread whose piece's turn it is writes it and
+// then every waiting piece that follows; nobody else writes meanwhile.
 std::mutex order;
-constexpr int spins = 20000;
 std::condition_variable next;
-std::atomic<long> turn{0};
+
+long turn = 0;
+std::map<long, block*> waiting;
 std::atomic<bool> stopped{false};
 std::atomic<bool> failed{false};
 
-char* buf() {
-    if (!ob.b) ob.b.reset(new char[bufsize]);
-    return ob.b.get();
+outbuf& newbuf() {
+    auto b = std::make_unique<outbuf>();
+    std::lock_guard<std::mutex> hold(order);
+    outbufs.push_back(std::move(b));
+    mine = outbufs.back().get();
+    return *mine;
+}
+inline outbuf& mybuf() { return mine ? *mine : newbuf(); }
+
+void put(block* k) {
+    if (!failed && !stopped && std::fwrite(k->b.get(), 1, k->used, stdout) != k->used) failed = true;
+    k->used = 0;
 }
 
-// The buffer to stdout, once every piece before this thread's has gone.
-void drain() {
-    if (ob.used == 0) return;
-    if (ob.piece >= 0) {
-        // The turn mostly comes within microseconds, from a job writing on another
-        // processor: it is watched a while before this thread sleeps, since waking a
-        // sleeping thread at every piece chains a wake-up's delay through the jobs.
-        for (int k = 0; k < spins && turn.load(std::memory_order_acquire) != ob.piece && !stopped; ++k)
-            std::this_thread::yield();
+block* firstblock() {
+    outbuf& o = mybuf();
+    if (!o.cur) o.cur = &o.blocks[0];
+    if (!o.cur->b) o.cur->b.reset(new char[bufsize]);
+    return o.cur;
+}
+// The buffer the thread's lines go to now (a piece's, else its first).
+inline block* current() { return mine && mine->cur && mine->cur->b ? mine->cur : firstblock(); }
+
+// A full buffer in the middle of a piece goes out once the piece's turn has come.
+void spill() {
+    block* k = current();
+    const long t = mybuf().piece;
+    if (t >= 0) {
         std::unique_lock<std::mutex> hold(order);
-        next.wait(hold, [] { return turn == ob.piece || stopped; });
-        if (stopped) {
-            ob.used = 0;
-            return;
-        }
+        next.wait(hold, [t] { return turn == t || stopped; });
     }
-    if (!failed && std::fwrite(ob.b.get(), 1, ob.used, stdout) != ob.used) failed = true;
-    ob.used = 0;
+    put(k);
 }
-
 // Each CP866 byte in the locale's encoding, through the platform's conversion; a character
 // the encoding cannot spell becomes "?".
 struct encoding {
@@ -115,8 +143,9 @@ std::string toenglish(std::string t) {
 }
 
 char* room(std::size_t n) {
-    if (ob.used + n > bufsize) drain();
-    return buf() + ob.used;
+    block* k = current();
+    if (k->used + n > bufsize) spill();
+    return k->b.get() + k->used;
 }
 
 }  // namespace
@@ -133,21 +162,70 @@ std::string out_linetext(const list* l) {
 
 char* out_room(std::size_t n) { return room(n); }
 
-void out_took(std::size_t n) { ob.used += n; }
+void out_took(std::size_t n) { current()->used += n; }
 
-void out_turn(long t) { ob.piece = t; }
+void out_turn(long t) {
+    outbuf& o = mybuf();
+    o.piece = t;
+    std::unique_lock<std::mutex> hold(order);
+    block* k = nullptr;
+    next.wait(hold, [&] {
+        for (block& b : o.blocks)
+            if (!b.busy) {
+                k = &b;
+                break;
+            }
+        return k || stopped;
+    });
+    if (!k) {   // the run is ending: the lines go nowhere
+        k = &o.spare;
+        if (!k->b) k->b.reset(new char[bufsize]);
+        k->used = 0;
+    } else {
+        if (!k->b) k->b.reset(new char[bufsize]);
+        k->busy = true;
+    }
+    o.cur = k;
+}
 
 void out_done() {
-    drain();
-    ob.piece = -1;
-    std::lock_guard<std::mutex> hold(order);
-    ++turn;
+    outbuf& o = mybuf();
+    block* k = current();
+    const long t = o.piece;
+    o.piece = -1;
+    o.cur = nullptr;
+    std::unique_lock<std::mutex> hold(order);
+    if (k == &o.spare || stopped) {
+        k->used = 0;
+        k->busy = false;
+        next.notify_all();
+        return;
+    }
+    if (turn != t) {   // a piece before it is still to come
+        waiting.emplace(t, k);
+        return;
+    }
+    // This piece's turn: it goes out, and every piece after it that is done.
+    for (;;) {
+        hold.unlock();
+        put(k);
+        hold.lock();
+        k->busy = false;
+        ++turn;
+        auto w = waiting.find(turn);
+        if (w == waiting.end()) break;
+        k = w->second;
+        waiting.erase(w);
+    }
     next.notify_all();
 }
 
 void out_stop() {
     std::lock_guard<std::mutex> hold(order);
     stopped = true;
+    // The pieces waiting for their turn will not go out: their buffers are free again.
+    for (auto& [t, k] : waiting) k->busy = false;
+    waiting.clear();
     next.notify_all();
 }
 
@@ -157,12 +235,12 @@ void out_prepare() {
 }
 void out_bytes(const char* s, std::size_t n) {
     if (n > bufsize) {
-        drain();
+        spill();
         if (!failed && std::fwrite(s, 1, n, stdout) != n) failed = true;
         return;
     }
     std::memcpy(room(n), s, n);
-    ob.used += n;
+    current()->used += n;
 }
 
 void out_line(const list* l) {
@@ -205,10 +283,11 @@ void out_line(const list* l) {
 #endif
     for (; k < n; ++k) one(l->dat[k].ch);
     *p++ = '\n';
-    ob.used = static_cast<std::size_t>(p - ob.b.get());
+    block* b = current();
+    b->used = static_cast<std::size_t>(p - b->b.get());
 }
 bool out_flush() {
-    drain();
+    spill();
     if (!failed && std::fflush(stdout) != 0) failed = true;
     return !failed;
 }
