@@ -108,6 +108,24 @@ void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool 
     }
 }
 
+std::uint32_t curvecell(const short* p) {
+    return (spread(static_cast<std::uint32_t>(p[0] + 32768)) | spread(static_cast<std::uint32_t>(p[1] + 32768)) << 1) >> 16;
+}
+
+void locateorder(const short* xy, long from, const std::uint32_t* order, long a, long b, found* f) {
+    list_rebro* const* edge = root_tree ? rankededges(root_tree) : nullptr;
+    constexpr long ahead = 8;
+    for (long j = a; j < b; ++j) {
+        if (j + ahead < b) {
+            __builtin_prefetch(xy + 2 * (from + order[j + ahead]));
+            __builtin_prefetch(&f[order[j + ahead]], 1);
+        }
+        const std::uint32_t i = order[j];
+        const short* p = xy + 2 * (from + i);
+        find(edge, p[0], p[1], &f[i]);
+    }
+}
+
 void locatebatch(const short* xy, long from, long to, bool inorder) {
     foundclear();
     found* f = foundgrow(static_cast<std::size_t>(to - from));

@@ -30,6 +30,12 @@ struct work {
     long batch;              // points a batch
     int jobs;                // the jobs there are
     std::barrier<>* phase;   // located / written, batch by batch
+    // A batch in the curve's order, sorted by all jobs together: each point's cell, the
+    // points of each cell counted by each job and then where its points of the cell go, the
+    // batch's points by cell, and the next stretch of them to be located.
+    std::vector<std::uint32_t> cell, where, order;
+    std::atomic<long> next{0};
+    std::atomic<long> nextpiece{0};   // the batch's next piece of output to be written
     std::mutex m;
     std::condition_variable cv;
     bool go = false;
@@ -82,6 +88,36 @@ void lines(const runplan& p, const found* f, long n) {
     }
 }
 
+// The points of a batch in the order of the curve's cells, all jobs sorting (each its
+// share a..b of the m points from `from`) and then locating stretches of the order as they
+// come free: each stretch a compact part of the plane, dense with the batch's points, so that
+// a job finds what it goes through in the caches as one job on the whole batch does.
+void bycells(job* j, long from, long m, long a, long b) {
+    work& w = *j->w;
+    const short* xy = w.plan->xy;
+    std::uint32_t* count = w.where.data() + static_cast<std::size_t>(j->index) * curvecells;
+    std::fill(count, count + curvecells, 0u);
+    for (long i = a; i < b; ++i) ++count[w.cell[static_cast<std::size_t>(i)] = curvecell(xy + 2 * (from + i))];
+    w.phase->arrive_and_wait();
+    if (j->index == 0) {   // where each job's points of each cell go
+        std::uint32_t at = 0;
+        for (std::uint32_t c = 0; c < curvecells; ++c)
+            for (int k = 0; k < w.jobs; ++k) {
+                std::uint32_t& n = w.where[static_cast<std::size_t>(k) * curvecells + c];
+                const std::uint32_t here = n;
+                n = at;
+                at += here;
+            }
+        w.next = 0;
+    }
+    w.phase->arrive_and_wait();
+    for (long i = a; i < b; ++i) w.order[count[w.cell[static_cast<std::size_t>(i)]]++] = static_cast<std::uint32_t>(i);
+    w.phase->arrive_and_wait();
+    constexpr long stretch = 4096;
+    for (long k; (k = w.next.fetch_add(stretch)) < m;)
+        locateorder(xy, from, w.order.data(), k, std::min(m, k + stretch), w.record);
+}
+
 void batches(job* j) {
     work& w = *j->w;
     const runplan& p = *w.plan;
@@ -89,14 +125,20 @@ void batches(job* j) {
     out_texts(j->index, w.jobs);
     w.phase->arrive_and_wait();
     for (long from = 0; from < p.n && !w.stop; from += w.batch) {
+        // Every job has taken its last piece of the batch before: the count starts again.
+        if (j->index == 0) w.nextpiece = 0;
         const long m = std::min(w.batch, p.n - from);
         const long per = (m + jobs - 1) / jobs;
         const long a = std::min(m, j->index * per), b = std::min(m, (j->index + 1) * per);
-        if (a < b) locateslice(&j->s, p.xy, from + a, from + b, w.record + a, p.inorder);
+        if (jobs == 1 || p.inorder)
+            locateslice(&j->s, p.xy, from + a, from + b, w.record + a, p.inorder);
+        else
+            bycells(j, from, m, a, b);
         w.phase->arrive_and_wait();
         if (w.stop) return;
+        // The pieces as they come free: a job that went faster takes more of them.
         const long pieces = (m + piece - 1) / piece, first = from / piece;
-        for (long k = j->index; k < pieces && !w.stop; k += jobs) {
+        for (long k; !w.stop && (k = w.nextpiece.fetch_add(1)) < pieces;) {
             out_turn(first + k);
             lines(p, w.record + k * piece, std::min(piece, m - k * piece));
             out_done();
@@ -146,6 +188,11 @@ bool locateall(const runplan& plan) {
     // another thread's stack, the run goes on with fewer jobs (the output is the same).
     // A job for every piece of output at most: a few points take one thread.
     const long want = std::min<long>(plan.jobs, std::max<long>(1, (plan.n + piece - 1) / piece));
+    if (want > 1 && !plan.inorder) {
+        w.cell.resize(static_cast<std::size_t>(room));
+        w.order.resize(static_cast<std::size_t>(room));
+        w.where.resize(static_cast<std::size_t>(want) * curvecells);
+    }
     out_flush();   // what was written before the jobs goes first (a failure stays known)
     std::vector<std::thread> threads;
     try {

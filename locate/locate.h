@@ -82,6 +82,12 @@ struct sorter {
 };
 list_rebro* const* edgenumbers(int* n);
 void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder);
+// The jobs' way: curvecell is the point's cell (p[0], p[1]) of the curve's coarse grid of
+// 2^16 cells (the top half of its place on the curve); locateorder locates the points
+// xy[2 (from + order[k])], ... for k in a..b into f[order[k]].
+constexpr std::uint32_t curvecells = 1 << 16;
+std::uint32_t curvecell(const short* p);
+void locateorder(const short* xy, long from, const std::uint32_t* order, long a, long b, found* f);
 void locatebatch(const short* xy, long from, long to, bool inorder);
 
 // The points located and their lines written (locate/jobs.cpp) by jobs threads at once,
