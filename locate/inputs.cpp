@@ -56,7 +56,7 @@ void refusefile(const char* name, int err, bool points) {
 
 const char* shownname(const char* name) { return std::strcmp(name, "-") == 0 ? "-" : name; }
 
-bool readedges(const char* name, std::string* values) {
+bool readedges(const char* name, std::string* values, std::vector<int>* numbers) {
     std::FILE* f = openin(name);
     if (!f) {
         refusefile(name, errno, false);
@@ -89,6 +89,7 @@ bool readedges(const char* name, std::string* values) {
         }
         if (!v.empty() && v.back() == '\n') v.pop_back();
         *values = v;
+        if (numbers) *numbers = valedges(values->c_str());
         return true;
     }
     edgeread r;
@@ -97,6 +98,10 @@ bool readedges(const char* name, std::string* values) {
         return false;
     }
     *values = valstring(r.count, r.v);
+    if (numbers) {   // the edges the count claims, as far as the values reach
+        const std::size_t n = std::min(static_cast<std::size_t>(std::max(r.count, 0L)), r.v.size() / 4);
+        numbers->assign(r.v.begin(), r.v.begin() + static_cast<long>(4 * n));
+    }
     return true;
 }
 

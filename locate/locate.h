@@ -16,7 +16,8 @@ struct found;
 // edge, each followed by 0x01), as the shell's form or a library data file holds them, and
 // the points as pairs of whole numbers. A refusal is written to stderr as "FILE:LINE:
 // reason" (or "FILE: reason" for the file as a whole); false then.
-bool readedges(const char* name, std::string* values);
+// With numbers, also the values that valedges gives for the value string (textmem/values.h).
+bool readedges(const char* name, std::string* values, std::vector<int>* numbers = nullptr);
 // An input without points is refused unless none is true. With jobs > 1 the pieces of the
 // file are read one after another and parsed that many at once, each by a thread of its
 // own; the points, and the first refusal in the file's order, are the same.
@@ -69,6 +70,7 @@ std::string tolocale(const std::string& cp);   // a CP866 text in the locale's e
 // (platform/language.h); say writes a line already in the locale's encoding to stderr, so
 // that file names go out as they were given.
 std::string tr(const char* ru, const char* en);
+std::string helptext();   // --help (locate/help.cpp)
 void say(const std::string& text);
 
 // Location (locate/batch.cpp), in root_tree. edgenumbers gives the edges of the model (by

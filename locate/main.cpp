@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/sound.h"
@@ -36,99 +37,6 @@
 #endif
 
 namespace {
-const char* const help_ru =
-    "Использование: zok-locate [параметры] РЁБРА [ТОЧКИ]\n"
-    "Локализация точек относительно планарного графа методом трапеций: те же\n"
-    "вычисления, что в программе zok, для сценариев и для графов больше формы.\n"
-    "\n"
-    "  РЁБРА  файл рёбер: по ребру \"x1 y1 x2 y2\" в строке (числа через пробелы,\n"
-    "         табуляции или запятую; # - комментарий до конца строки; первая строка\n"
-    "         может содержать одно число рёбер), или файл данных библиотеки d_s_2.dN\n"
-    "  ТОЧКИ  файл точек: по точке \"x y\" в строке, в той же записи; без него или\n"
-    "         \"-\" - стандартный ввод\n"
-    "  Координаты - целые числа от -32767 до 32767; рёбер и точек сколько угодно.\n"
-    "  Ответ: ребро, через которое проходит точка, - её правая граница; точка на\n"
-    "  высоте вершины ищется в полосе ниже, на высоте самой нижней вершины - в\n"
-    "  полосе выше; вне полосы графа по высоте границ нет.\n"
-    "\n"
-    "Параметры (можно сокращать, пока сокращение однозначно; \"--\" их кончает):\n"
-    "  --tree          сначала сообщение предобработки и распечатка дерева поиска:\n"
-    "                  весь текст результатов строка в строку\n"
-    "  --tsv           вместо отчётов по строке на точку, десять полей через\n"
-    "                  табуляцию: x, y, концы левого ребра (x y x y), концы правого;\n"
-    "                  \"-\" в четырёх полях стороны, где ребра нет\n"
-    "  --svg ФАЙЛ, --svg=ФАЙЛ\n"
-    "                  ещё и рисунок графа, трапеций и точек, как пункт \"Схема\";\n"
-    "                  \"-\" - на стандартный вывод, вместо отчётов\n"
-    "  --input-order   искать точки в порядке файла (по умолчанию - в порядке,\n"
-    "                  удобном кэшу; ответы всегда в порядке файла)\n"
-    "  --jobs N, --jobs=N\n"
-    "                  искать точки и писать ответы N потоками сразу, от 1 до 1024\n"
-    "                  (по умолчанию - по числу процессоров, доступных программе,\n"
-    "                  как считает nproc; 1 - одним); вывод тот же байт в байт\n"
-    "  -h, --help      эта справка\n"
-    "  --version       версия программы\n"
-    "\n"
-    "Вывод (стандартный вывод, в кодировке локали): без --tsv на каждую точку\n"
-    "пустая строка и строки её отчёта из текста результатов: \"Локализация точки\",\n"
-    "\"Левая  граница ->\" и \"Правая граница ->\"; строка левой границы длиной от\n"
-    "57 знаков (рёбра с четырёхзначными координатами) сдвигает правую на строку\n"
-    "ниже, и в отчёте появляется пустая строка. Для программ - --tsv.\n"
-    "С --tree или --svg точек может не быть (пустой файл или пустой ввод).\n"
-    "\n"
-    "Пересекающиеся рёбра: предупреждение на stderr, вычисления как в zok.\n"
-    "Ошибка во входном файле: \"ФАЙЛ:СТРОКА: что не так\" на stderr и код 1, до\n"
-    "какого-либо вывода; неверные параметры - код 2; иначе код 0.\n"
-    "Тексты - по-русски, где в кодировке локали есть кириллица, иначе по-английски.\n"_cp;
-
-const char* const help_en =
-    "Usage: zok-locate [OPTION]... EDGES [POINTS]\n"
-    "Locates points relative to a planar straight-line graph by the trapezoid\n"
-    "method: the computation of zok, for scripts and for graphs past its form.\n"
-    "\n"
-    "  EDGES   an edge file: one edge \"x1 y1 x2 y2\" a line (numbers separated by\n"
-    "          blanks, tabs or a comma; # starts a comment to the end of the line;\n"
-    "          the first line may hold the edge count alone), or a library data\n"
-    "          file d_s_2.dN\n"
-    "  POINTS  a point file: one point \"x y\" a line, in the same form; without it,\n"
-    "          or \"-\", standard input\n"
-    "  Coordinates are whole numbers from -32767 to 32767; any number of edges and\n"
-    "  points. The answer: an edge through the point is its right boundary; a point\n"
-    "  at a vertex's height is searched in the slab below, at the lowest vertex's\n"
-    "  height in the slab above; outside the graph's height there is no boundary.\n"
-    "\n"
-    "Options (abbreviated while the abbreviation is unambiguous; \"--\" ends them):\n"
-    "  --tree          the preprocessing message and the printout of the search\n"
-    "                  tree first: the whole results text, line for line\n"
-    "  --tsv           one line per point instead of its report, ten tab-separated\n"
-    "                  fields: x, y, the ends of the left edge (x y x y), those of\n"
-    "                  the right one; \"-\" in the four fields of a side without one\n"
-    "  --svg FILE, --svg=FILE\n"
-    "                  also the picture of the graph, its trapezoids and the points,\n"
-    "                  as zok's picture export writes it; \"-\": to standard output,\n"
-    "                  instead of the reports\n"
-    "  --input-order   locate the points in the order of the file (by default in an\n"
-    "                  order that suits the cache; the answers keep the file's order)\n"
-    "  --jobs N, --jobs=N\n"
-    "                  locate the points and write the answers by N threads at once,\n"
-    "                  1 to 1024 (by default as many as the processors the program\n"
-    "                  may use, as nproc counts them; 1: one); the same output to the\n"
-    "                  byte\n"
-    "  -h, --help      this help\n"
-    "  --version       the program's version\n"
-    "\n"
-    "Output (standard output, in the locale's encoding): without --tsv, an empty line\n"
-    "and the lines of its report from the results text per point: \"Location of\n"
-    "point\", \"Left  boundary ->\" and \"Right boundary ->\"; a left boundary line\n"
-    "of 57 characters or more (edges with four-digit coordinates) moves the right\n"
-    "one a line down, and the report holds an empty line. For programs: --tsv.\n"
-    "With --tree or --svg there may be no points (an empty file or input).\n"
-    "\n"
-    "Edges that cross: a warning on stderr, the computation as in zok.\n"
-    "An input error: \"FILE:LINE: reason\" on stderr and exit code 1, before any\n"
-    "output; a wrong command line exit code 2; otherwise 0.\n"
-    "The texts are Russian where the locale's character set has Cyrillic, else English.\n";
-
 // The options; codes below 32, apart from the letters.
 enum : int { o_tree = 1, o_tsv, o_svg, o_inorder, o_jobs, o_help, o_version };
 const optdef optdefs[] = {
@@ -310,17 +218,17 @@ int run(int argc, char** argv) {
     locale_open();
     options o = parse(argc, argv);
     if (o.help || o.version) {
-        std::string t = o.help ? tr(help_ru, help_en) : "zok-locate " ZOK_VERSION "\n";
+        std::string t = o.help ? helptext() : "zok-locate " ZOK_VERSION "\n";
         out_bytes(t.data(), t.size());
         return flushed() ? 0 : 1;
     }
     sndmode(2);   // silent: the report's bell has no terminal to ring
     treethreads(o.jobs);
     std::string values;
+    std::vector<int> numbers;
     std::vector<short> xy;
-    if (!readedges(o.edges, &values)) return 1;
-    std::vector<char> keep(values.begin(), values.end());
-    keep.push_back(0);
+    if (!readedges(o.edges, &values, &numbers)) return 1;
+    std::vector<char> keep(values.c_str(), values.c_str() + values.size() + 1);   // with its NUL
     dsyms = keep.data();
     // The printout and the picture tell something without points; the reports do not.
     const bool text = !(o.svg && std::strcmp(o.svg, "-") == 0);   // else the picture is all the output
@@ -345,7 +253,7 @@ int run(int argc, char** argv) {
         }
         if (!reader.joinable()) readinto(&pr);
         try {
-            prgbuild();
+            prgbuild(std::exchange(numbers, {}));   // the numbers go once the graph is built
             // The edges by their ranks, the fast descent's tables and the slots of the
             // edges' texts, while the points are still being read.
             if (text) {

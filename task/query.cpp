@@ -20,8 +20,7 @@
 namespace {
 // The edges of the value string (textmem/values.h: the count trusted only as far as the
 // values reach).
-void readedges() {
-    std::vector<int> v = valedges(dsyms);
+void readedges(const std::vector<int>& v) {
     std::vector<float> poi(v.begin(), v.end());
     initrebs(poi.data(), static_cast<int>(poi.size() / 4));
 }
@@ -36,8 +35,10 @@ void locreport(float x, float y) {
     reporttext(x, y, lt, rt);
 }
 
-void prgbuild() {
-    readedges();
+void prgbuild() { prgbuild(valedges(dsyms)); }
+
+void prgbuild(const std::vector<int>& values) {
+    readedges(values);
     root_tree = maketree();
 }
 
