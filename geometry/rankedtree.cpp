@@ -61,6 +61,7 @@ struct builder {
     std::vector<redge> red;         // per rank
     std::vector<span> spans;        // per rank
     std::vector<float> tall;        // every end height once, ascending
+    std::vector<int> placeof;       // a large graph's: the place in tall of each whole height
     part main;
 };
 builder st;
@@ -334,7 +335,15 @@ list_knots* rankedtree() {
     part& m = st.main;
     m.seen.assign(tall.size(), 0u);
     m.stamp = 0;
-    auto place = [](float y) {
+    // The place of an upper end's height: looked up by the height itself in a large graph
+    // (the ranks were given for whole heights of at most 32767), else searched for.
+    const bool direct = n > 4096;
+    if (direct) {
+        st.placeof.assign(65535, 0);
+        for (std::size_t i = 0; i < tall.size(); ++i) st.placeof[static_cast<std::size_t>(tall[i] + 32767.0f)] = static_cast<int>(i);
+    }
+    auto place = [direct](float y) {
+        if (direct) return st.placeof[static_cast<std::size_t>(y + 32767.0f)];
         return static_cast<int>(std::lower_bound(st.tall.begin(), st.tall.end(), y) - st.tall.begin());
     };
     m.work.clear();
