@@ -20,6 +20,7 @@
 #include "textmem/pool.h"
 
 std::vector<treepool::pooled> treepool::pools;
+int treepool::threads = 1;
 
 using namespace treepool;
 
@@ -66,9 +67,9 @@ struct builder {
 };
 builder st;
 
-// The threads: how many a construction may use, how many more it may still start, and the
-// lock that the tracked blocks of the nodes are taken under while more than one works.
-int threads = 1;
+// The threads: how many more a construction may still start (threads says how many it may
+// use), and the lock that the tracked blocks of the nodes are taken under while more than
+// one works.
 std::atomic<int> spare{0};
 std::atomic<bool> several{false};
 std::mutex blocks;

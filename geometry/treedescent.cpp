@@ -3,7 +3,10 @@
 // nodes, and the fast descent over the packed descent array of a tree built from ranks,
 // from the node its cell of the grid names (geometry/descentgrid.cpp), which the tests hold
 // to the reference; and the descent array itself, which the printout walks too.
+#include <algorithm>
 #include <cstddef>
+#include <thread>
+#include <vector>
 
 #include "geometry/descentgrid.h"
 #include "geometry/geometry.h"
@@ -15,28 +18,111 @@
 using namespace treepool;
 
 namespace {
-int flatten(const list_knots* k, qnode* q, int at) {
-    int i = at++;
-    q[i].y = k->y;
-    q[i].reb = k->reb;
-    q[i].kind = 0;
-    q[i].rank = reinterpret_cast<const rnode*>(k)->rank;
+// A node of the descent array but for its children.
+void fillnode(const list_knots* k, qnode* n) {
+    n->y = k->y;
+    n->reb = k->reb;
+    n->kind = 0;
+    n->rank = reinterpret_cast<const rnode*>(k)->rank;
     if (k->reb) {
         const list_vershina* a = k->reb->a;
         const list_vershina* b = k->reb->b;
-        q[i].ax = a->x;
-        q[i].ay = a->y;
-        q[i].kind = a->x == b->x ? 2 : 1;
+        n->ax = a->x;
+        n->ay = a->y;
+        n->kind = a->x == b->x ? 2 : 1;
         // Whole numbers of at most 32767 in magnitude (the ranks take no others): their
         // differences are exact in single precision.
-        q[i].dx = b->x - a->x;
-        q[i].dy = b->y - a->y;
+        n->dx = b->x - a->x;
+        n->dy = b->y - a->y;
     }
+}
+
+int flatten(const list_knots* k, qnode* q, int at) {
+    int i = at++;
+    fillnode(k, &q[i]);
     q[i].left = k->left ? 1 : 0;
     if (k->left) at = flatten(k->left, q, at);
     q[i].right = k->right ? at : -1;
     if (k->right) at = flatten(k->right, q, at);
     return at;
+}
+
+// The nodes of the subtree under k.
+int size(const list_knots* k) {
+    int n = 0;
+    for (; k; k = k->right) n += 1 + size(k->left);
+    return n;
+}
+
+// A large tree's descent array made by several threads: the subtrees `split` levels down
+// counted and then flattened into their places, each by one of the threads, the levels
+// above them by this one. The same array as flatten's.
+constexpr int split = 4;   // levels: up to 16 subtrees
+
+struct part {
+    const list_knots* k;
+    int at = 0;   // its place in the array
+    int n = 0;    // its nodes
+};
+
+void frontier(const list_knots* k, int depth, std::vector<part>* out) {
+    if (depth == split) {
+        out->push_back({k});
+        return;
+    }
+    if (k->left) frontier(k->left, depth + 1, out);
+    if (k->right) frontier(k->right, depth + 1, out);
+}
+
+// The levels above the parts into q; each part, met in the same order, takes its size in
+// places.
+int flattop(const list_knots* k, qnode* q, int at, int depth, std::vector<part>* parts, std::size_t* next) {
+    if (depth == split) {
+        part& p = (*parts)[(*next)++];
+        p.at = at;
+        return at + p.n;
+    }
+    int i = at++;
+    fillnode(k, &q[i]);
+    q[i].left = k->left ? 1 : 0;
+    if (k->left) at = flattop(k->left, q, at, depth + 1, parts, next);
+    q[i].right = k->right ? at : -1;
+    if (k->right) at = flattop(k->right, q, at, depth + 1, parts, next);
+    return at;
+}
+
+// Parts first, first + step, ... counted, or flattened into q.
+void someparts(std::vector<part>* parts, std::size_t first, std::size_t step, qnode* q) {
+    for (std::size_t k = first; k < parts->size(); k += step) {
+        part& p = (*parts)[k];
+        if (q)
+            flatten(p.k, q, p.at);
+        else
+            p.n = size(p.k);
+    }
+}
+
+void allparts(std::vector<part>* parts, qnode* q) {
+    std::vector<std::thread> ts;
+    const std::size_t want = std::clamp(static_cast<std::size_t>(threads), std::size_t{1}, std::max(parts->size(), std::size_t{1}));
+    std::size_t made = 1;   // part 0 and every want-th after it are this thread's
+    try {
+        ts.reserve(want);
+        for (; made < want; ++made) ts.emplace_back(someparts, parts, made, want, q);
+    } catch (...) {   // no thread (or no memory for one): this one does the rest
+    }
+    someparts(parts, 0, want, q);
+    for (std::size_t k = made; k < want; ++k) someparts(parts, k, want, q);
+    for (std::thread& t : ts) t.join();
+}
+
+void flattenmany(const list_knots* root, qnode* q) {
+    std::vector<part> parts;
+    frontier(root, 0, &parts);
+    allparts(&parts, nullptr);
+    std::size_t next = 0;
+    flattop(root, q, 0, 0, &parts, &next);
+    allparts(&parts, q);
 }
 
 // A node of the descent array as the fast descent reads it, packed into 28 bytes. An edge
@@ -139,7 +225,10 @@ const qnode* descent(const list_knots* root, int* edges) {
     if (!p->flat) {
         int n = p->count;
         p->flat = static_cast<qnode*>(palloc(&p->nodes, sizeof(qnode) * static_cast<std::size_t>(n)));
-        flatten(root, p->flat, 0);
+        if (threads > 1 && n >= 1 << 16)
+            flattenmany(root, p->flat);
+        else
+            flatten(root, p->flat, 0);
     }
     *edges = p->edges;
     return p->flat;

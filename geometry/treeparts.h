@@ -29,6 +29,7 @@ struct rnode {
 };
 
 extern std::vector<pooled> pools;   // one per live tree built from ranks
+extern int threads;                  // what a construction and its descent array may use (treethreads)
 
 // The tree trapezium gives over bymin..bymax for a chain of the whole edge list.
 list_knots* wholeband();

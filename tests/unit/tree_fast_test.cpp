@@ -70,6 +70,8 @@ bool planar() {
     return true;
 }
 
+int nodes(const list_knots* k) { return k ? 1 + nodes(k->left) + nodes(k->right) : 0; }
+
 std::vector<seg> grid(std::mt19937& g, int n, int side) {
     std::uniform_int_distribution<int> c(0, side);
     std::vector<seg> es;
@@ -311,7 +313,7 @@ TEST_F(TreeFast, ThreadsBuildTheSameTree) {
     // threads of their own, their nodes from pools that join the tree's): node for node the
     // same, every node given back with the tree.
     std::mt19937 g(43);
-    for (int n : {9000, 30000}) {
+    for (int n : {9000, 30000}) {   // the descent array of the larger one is made by threads too
         std::vector<seg> es = n < 10000 ? triangulation(g, n / 2, 30000, n) : gridmesh(g, 110, 110, 30000, n);
         ASSERT_GE(static_cast<int>(es.size()), n - n / 10);
         std::vector<float> mm;
@@ -321,12 +323,24 @@ TEST_F(TreeFast, ThreadsBuildTheSameTree) {
         treethreads(1);
         list_knots* one = maketree();
         ASSERT_TRUE(fromranks(one));
+        int edges = 0;
+        const qnode* oneflat = descent(one, &edges);
+        ASSERT_TRUE(oneflat);
         const int oneblocks = alloc_count() - base;
         for (int t : {2, 3, 8, 64}) {
             treethreads(t);
             list_knots* many = maketree();
             EXPECT_EQ(balfaults(), 0);
             EXPECT_EQ(diff(one, many, "root"), "") << n << " edges, " << t << " threads";
+            const qnode* flat = descent(many, &edges);
+            ASSERT_TRUE(flat);
+            for (int k = 0, count = nodes(one); k < count; ++k) {
+                const qnode &a = oneflat[k], &b = flat[k];
+                ASSERT_TRUE(std::memcmp(&a.y, &b.y, sizeof a.y) == 0 && a.ax == b.ax && a.ay == b.ay && a.dx == b.dx &&
+                            a.dy == b.dy && a.right == b.right && a.rank == b.rank && a.kind == b.kind &&
+                            a.left == b.left && a.reb == b.reb)
+                    << n << " edges, " << t << " threads: node " << k << " of the descent array";
+            }
             EXPECT_GE(treeblocks(many), 1);
             EXPECT_EQ(alloc_count() - base, oneblocks + treeblocks(many));
             list_rebro *fl = nullptr, *fr = nullptr, *sl = nullptr, *sr = nullptr;
