@@ -109,7 +109,7 @@ void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool 
 }
 
 std::uint32_t curvecell(const short* p) {
-    return (spread(static_cast<std::uint32_t>(p[0] + 32768)) | spread(static_cast<std::uint32_t>(p[1] + 32768)) << 1) >> 16;
+    return (spread(static_cast<std::uint32_t>(p[0] + 32768)) | spread(static_cast<std::uint32_t>(p[1] + 32768)) << 1) >> 20;
 }
 
 void locateorder(const short* xy, long from, const std::uint32_t* order, long a, long b, found* f) {

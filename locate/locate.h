@@ -85,9 +85,10 @@ struct sorter {
 list_rebro* const* edgenumbers(int* n);
 void locateslice(sorter* s, const short* xy, long from, long to, found* f, bool inorder);
 // The jobs' way: curvecell is the point's cell (p[0], p[1]) of the curve's coarse grid of
-// 2^16 cells (the top half of its place on the curve); locateorder locates the points
+// 64 by 64 cells (the top 12 bits of its place on the curve: a batch's points of one cell
+// fall on a few of the tree's paths, in whatever order); locateorder locates the points
 // xy[2 (from + order[k])], ... for k in a..b into f[order[k]].
-constexpr std::uint32_t curvecells = 1 << 16;
+constexpr std::uint32_t curvecells = 1 << 12;
 std::uint32_t curvecell(const short* p);
 void locateorder(const short* xy, long from, const std::uint32_t* order, long a, long b, found* f);
 void locatebatch(const short* xy, long from, long to, bool inorder);
