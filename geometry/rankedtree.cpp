@@ -186,6 +186,9 @@ bool startlower(lowertask* t, std::thread* th) {
     } catch (const std::system_error&) {
         spare.fetch_add(1);
         return false;
+    } catch (...) {   // no memory for the thread: the construction ends as it would anyway
+        spare.fetch_add(1);
+        throw;
     }
     return true;
 }
@@ -196,7 +199,8 @@ list_knots* rankedmed(part& p, float ymin, float ymed, float ymax, std::size_t f
     list_knots* k = poolknot(p);
     k->y = ymed;
     if (!treelog::log && to - from >= parallelfrom && spare.load(std::memory_order_relaxed) > 0) {
-        lowertask t{ymin, ymed, std::vector<int>(p.work.begin() + static_cast<long>(from), p.work.begin() + static_cast<long>(to)), {}, 0, nullptr, {}};
+        lowertask t{ymin, ymed, {}, {}, 0, nullptr, {}};
+        t.edges.assign(p.work.begin() + static_cast<long>(from), p.work.begin() + static_cast<long>(to));
         std::thread th;
         if (startlower(&t, &th)) {
             std::exception_ptr fault;

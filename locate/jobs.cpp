@@ -1,7 +1,8 @@
-// zok-locate's jobs: the points of a batch located by several threads at once, each a
-// slice of them along its own curve, into the record of what was found; then the lines
-// of the batch written in pieces, the jobs taking the pieces in turn and the pieces going
-// to stdout in their order, so that the output is the one of a single job to the byte.
+// zok-locate's jobs: the points of a batch sorted along the curve by several threads
+// together and located by them in stretches of that order, into the record of what was
+// found; then the lines of the batch written in pieces, the jobs taking the pieces as they
+// come free and the pieces going to stdout in their order, so that the output is the one
+// of a single job to the byte.
 #include <algorithm>
 #include <atomic>
 #include <barrier>

@@ -1,5 +1,6 @@
-// zok-locate's output: one buffer in front of stdout, lines of the results text converted
-// from code page 866 to the locale's encoding by a table made once, the tab-separated form.
+// zok-locate's output: each thread's buffers in front of stdout and the order of the jobs'
+// pieces, lines of the results text converted from code page 866 to the locale's encoding
+// by a table made once, the tab-separated form.
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -91,6 +92,7 @@ void spill() {
     }
     put(k);
 }
+
 // Each CP866 byte in the locale's encoding, through the platform's conversion; a character
 // the encoding cannot spell becomes "?".
 struct encoding {

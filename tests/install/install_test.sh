@@ -11,7 +11,7 @@ build=$2
 version=$3
 tmp=$(mktemp -d)
 tmuxsock="zokinstall$$"
-trap 'TMUX_TMPDIR=$tmp tmux -L $tmuxsock kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'TMUX_TMPDIR=$tmp tmux -L $tmuxsock kill-server 2>/dev/null; [ -z "$notest" ] || wait "$notest"; rm -rf "$tmp"' EXIT
 export LC_ALL=C.UTF-8
 # The machine is shared: two jobs for every build here.
 export DEB_BUILD_OPTIONS=parallel=2
@@ -51,6 +51,23 @@ clean_copy() {
     (cd "$src" && git ls-files -z -co --exclude-standard |
         tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xf - -C "$1"
 }
+
+# The build without the tests (checked at the end) starts now, beside everything else.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+(
+    d=one/src
+    clean_copy "$tmp/$d"
+    if ! cmake -S "$tmp/$d" -B "$tmp/$d-objects" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+        -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
+        -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" >"$tmp/notest.log" 2>&1; then
+        echo configure >"$tmp/notest.status"
+    elif ! cmake --build "$tmp/$d-objects" --target zok zok-locate -j 1 >"$tmp/notest.log" 2>&1; then
+        echo build >"$tmp/notest.status"
+    else
+        echo 0 >"$tmp/notest.status"
+    fi
+) &
+notest=$!
 
 # --- cmake --install: staged with DESTDIR, and under a prefix ---
 mkdir -p "$tmp/stage" "$tmp/work"
@@ -190,20 +207,14 @@ fi
 # --- without the tests, GoogleTest hidden: the programs built from a copy of the source in
 # a directory of another name and length, with the build tree's own type and compiler, to
 # the same bytes as the build tree's programs (built beside the tests: the tests add nothing
-# to the programs, and neither directory's path may be in them) ---
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-d=one/src
-clean_copy "$tmp/$d"
-if cmake -S "$tmp/$d" -B "$tmp/$d-objects" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-    -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
-    -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" >"$tmp/notest.log" 2>&1; then
-    check "the programs built without the tests in $d" \
-        cmake --build "$tmp/$d-objects" --target zok zok-locate -j 2 >"$tmp/notest.log" 2>&1 ||
-        tail -20 "$tmp/notest.log"
-else
-    tail -20 "$tmp/notest.log"
-    fail "configure with BUILD_TESTING=OFF and GoogleTest hidden"
-fi
+# to the programs, and neither directory's path may be in them); built in the background
+# from the start, on one processor, where the package's build and lintian leave one idle ---
+wait "$notest"
+case "$(cat "$tmp/notest.status" 2>/dev/null)" in
+    0) ;;
+    configure) tail -20 "$tmp/notest.log"; fail "configure with BUILD_TESTING=OFF and GoogleTest hidden" ;;
+    *) tail -20 "$tmp/notest.log"; fail "the programs built without the tests in one/src" ;;
+esac
 out=$("$tmp/one/src-objects/zok" --version </dev/null)
 [ "$out" = "zok $version" ] || fail "--version of the build without tests: '$out'"
 for p in zok zok-locate; do
