@@ -367,16 +367,10 @@ list_knots* rankedtree() {
     const bool parallel = threads > 1 && static_cast<std::size_t>(n) >= 2 * parallelfrom && !treelog::log;
     spare.store(parallel ? threads - 1 : 0);
     several.store(parallel);
-    list_knots* root;
-    try {
-        root = rankedslab(m, bymin, bymax, 0, m.work.size());
-    } catch (...) {
-        several.store(false);
-        spare.store(0);
-        throw;
-    }
-    several.store(false);
-    spare.store(0);
+    struct alone {   // however the construction ends, no thread is to be had after it
+        ~alone() { several = false, spare = 0; }
+    } after;
+    list_knots* root = rankedslab(m, bymin, bymax, 0, m.work.size());
     const int built = m.built;
     m.nodes = nullptr;
     m.work.clear();
