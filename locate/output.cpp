@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "locate/locate.h"
@@ -179,14 +178,12 @@ void out_turn(long t) {
             }
         return k || stopped;
     });
-    if (!k) {   // the run is ending: the lines go nowhere
-        k = &o.spare;
-        if (!k->b) k->b.reset(new char[bufsize]);
+    if (!k) k = &o.spare;   // the run is ending: the lines go nowhere
+    if (!k->b) k->b.reset(new char[bufsize]);
+    if (k == &o.spare)
         k->used = 0;
-    } else {
-        if (!k->b) k->b.reset(new char[bufsize]);
+    else
         k->busy = true;
-    }
     o.cur = k;
 }
 
